@@ -21,5 +21,6 @@ protected:
 
     std::string m_strIniName;
     bool m_bOpened = false;
+    int m_nLoadError = 0;  // errno of the last failed load, 0 after a successful one
     std::vector<std::string> m_lines;
 };
