@@ -1,0 +1,3 @@
+#include "schema/LoadTree.h"
+
+void StartLoadTree(CMainFrame*) {}
