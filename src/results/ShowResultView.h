@@ -82,6 +82,7 @@ protected:
 private:
     CMainFrame* Frame() const;
     QWidget* EditorPane() const;
+    void CreateTextCtrl();
     void HideControls();
     void ShowMessage(std::string text);
     bool IsTextPath() const { return m_strDisplayMode == "TEXT"; }
