@@ -171,7 +171,7 @@ void CShowResultView::FillGrid(ado::RecordsetPtr result) {
             m_wndList.InsertColumn(i, name, results::GridColumnWidth(fields[i]->DefinedSize(), name));
         }
     }
-    WalkGridRows(result, results::kFirstPageLimit);
+    WalkGridRows(result, fields, results::kFirstPageLimit);
     m_nPageLimit = result->IsEOF() ? 0 : results::kFirstPageLimit;
 }
 
@@ -190,12 +190,12 @@ void CShowResultView::FillText(ado::RecordsetPtr result) {
         out.text() = HeadingLine(fields) + results::TextUnderlineLine(fields.size());
     }
     m_nPageLimit = 0;
-    WalkTextRows(result, 0, results::kFirstPageLimit);
+    WalkTextRows(result, fields, 0, results::kFirstPageLimit);
     m_nPageLimit = result->IsEOF() ? 0 : results::kFirstPageLimit;
 }
 
-void CShowResultView::WalkGridRows(const ado::RecordsetPtr& result, unsigned limit) {
-    const std::vector<ado::FieldPtr> fields = FieldsOf(result);
+void CShowResultView::WalkGridRows(const ado::RecordsetPtr& result, const std::vector<ado::FieldPtr>& fields,
+                                   unsigned limit) {
     const int n = static_cast<int>(fields.size());
     UpdatesPaused paused(m_wndList);
     results::WalkGridPage(
@@ -209,8 +209,8 @@ void CShowResultView::WalkGridRows(const ado::RecordsetPtr& result, unsigned lim
         });
 }
 
-void CShowResultView::WalkTextRows(const ado::RecordsetPtr& result, unsigned counter, unsigned limit) {
-    const std::vector<ado::FieldPtr> fields = FieldsOf(result);
+void CShowResultView::WalkTextRows(const ado::RecordsetPtr& result, const std::vector<ado::FieldPtr>& fields,
+                                   unsigned counter, unsigned limit) {
     CaretOutput out(*m_wndText);
     results::WalkTextPage(
         counter, limit, [&] { return result->IsEOF(); },
@@ -228,6 +228,7 @@ void CShowResultView::RunPagingCommand(bool fromFirstRow) {
     const ado::RecordsetPtr result = g_pResultSet;
     if (!result) return;   // nothing was ever shown; the commands are disabled then
     try {
+        const std::vector<ado::FieldPtr> fields = FieldsOf(result);
         const unsigned start = static_cast<unsigned>(m_nPageLimit);
         m_nPageLimit = static_cast<int>(start + results::kPageStep);
         const unsigned limit = static_cast<unsigned>(m_nPageLimit);
@@ -236,16 +237,15 @@ void CShowResultView::RunPagingCommand(bool fromFirstRow) {
             if (fromFirstRow) {
                 // Starting over in the log: a fresh block from the first row, with its heading.
                 result->MoveFirst();
-                const std::vector<ado::FieldPtr> fields = FieldsOf(result);
                 CaretOutput out(*m_wndText);
                 out.text() = HeadingLine(fields) + results::TextUnderlineLine(fields.size());
                 counter = 0;
             }
-            WalkTextRows(result, counter, limit);
+            WalkTextRows(result, fields, counter, limit);
         } else {
             if (fromFirstRow) result->MoveFirst();
             m_wndList.DeleteAllItems();
-            WalkGridRows(result, limit);
+            WalkGridRows(result, fields, limit);
         }
         if (result->IsEOF()) m_nPageLimit = 0;
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QPlainTextEdit;
 class CMainFrame;
@@ -87,8 +88,10 @@ private:
     void ShowMessage(std::string text);
     bool IsTextPath() const { return m_strDisplayMode == "TEXT"; }
     void RunPagingCommand(bool fromFirstRow);
-    void WalkGridRows(const ado::RecordsetPtr& result, unsigned limit);
-    void WalkTextRows(const ado::RecordsetPtr& result, unsigned counter, unsigned limit);
+    void WalkGridRows(const ado::RecordsetPtr& result, const std::vector<ado::FieldPtr>& fields,
+                      unsigned limit);
+    void WalkTextRows(const ado::RecordsetPtr& result, const std::vector<ado::FieldPtr>& fields,
+                      unsigned counter, unsigned limit);
 
     bool m_bInitialUpdateDone = false;
     QElapsedTimer m_lastImmediatePaint;
