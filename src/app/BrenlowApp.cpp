@@ -1,5 +1,7 @@
 #include "app/BrenlowApp.h"
 
+#include "db/DbTypeDlg.h"
+
 #include <QApplication>
 
 CBrenlowApp::CBrenlowApp() = default;
@@ -17,7 +19,16 @@ bool CBrenlowApp::InitInstance() {
     // An empty connection object; a successful login replaces it.
     m_pConnection = ado::Connection::Create();
 
-    // The database-kind dialog and the main window plug in here.
+    // Choose the database kind and log in. The dialog ends with Accepted only after a login
+    // succeeded; cancelling it ends the program with no window (the exit step still runs).
+    {
+        CDbTypeDlg dbTypeDlg;
+        if (dbTypeDlg.exec() != QDialog::Accepted) return false;
+    }
+
+    // Next come the document template and the main window, shown with the title
+    // "New File - Quorvex" (being built with the frame). Until they are, start-up ends after
+    // the login.
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <string>
+#include <utility>
 
 class CMainFrame;
 class CShowResultView;
@@ -44,6 +45,7 @@ public:
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     CMainFrame* Frame() const;
@@ -51,4 +53,5 @@ private:
 
     int m_nDblClkCount = 0;   // odd double-clicks select a word, even ones the line
     class CFindReplaceDlg* m_pFindDlg = nullptr;
+    std::pair<long, long> m_lineSelection{-1, -1};   // to restore after a double-click's release
 };
