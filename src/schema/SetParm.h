@@ -28,4 +28,8 @@ public slots:
     void OnRadioUpdate();
     void OnRadioInsert();
     void OnRadioDelete();
+
+private:
+    // A click: the kind becomes current and status pane 3 shows its word.
+    void ChooseSqlType(const char* code);
 };

@@ -154,3 +154,11 @@ std::string MakeSqlForType(const std::string& sqlType, const std::string& item,
 std::string TableNameOfNode(const std::string& item, const std::string& parent) {
     return parent == kRoot ? item : parent;
 }
+
+std::string SqlTypeWord(const std::string& sqlType) {
+    if (sqlType == "SEL") return "SELECT";
+    if (sqlType == "UPD") return "UPDATE";
+    if (sqlType == "INS") return "INSERT";
+    if (sqlType == "DEL") return "DELETE";
+    return {};
+}

@@ -30,3 +30,7 @@ std::string TableNameOfNode(const std::string& item, const std::string& parent);
 // nothing.
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
 bool Contains(const std::string& text, const std::string& part);
+
+// The word of a kind code as status pane 3 shows it ("SEL" "SELECT", "UPD" "UPDATE",
+// "INS" "INSERT", "DEL" "DELETE"); another code gives the empty text.
+std::string SqlTypeWord(const std::string& sqlType);
