@@ -1,11 +1,14 @@
 #include "db/DbTypeDlg.h"
 
+#include "app/BrenlowApp.h"
+#include "app/Globals.h"
 #include "db/AccessLoginDlg.h"
 #include "db/DialogStyle.h"
 #include "db/LoginResources.h"
 #include "db/OracleLoginDlg.h"
 #include "db/SqlServerLoginDlg.h"
 #include "db/SybaseLoginDlg.h"
+#include "schema/LoadTree.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -133,9 +136,12 @@ void CDbTypeDlg::OnRadio(int kind) {
 void CDbTypeDlg::OnOK() {
     if (m_nDbType == kNone) {
         QMessageBox::warning(this, QStringLiteral("警告"), QStringLiteral("请选择数据源!"));
-        return;
+    } else if (RunLogin()) {
+        accept();
     }
-    if (RunLogin()) accept();
+    // Once the tree has been loaded, every OK reloads it from the connection current now
+    // (whatever the login's outcome), before the dialog's caller gets control back.
+    if (theApp.m_bTreeLoaded) StartLoadTree(g_pMainFrame);
 }
 
 bool CDbTypeDlg::RunLogin() {
