@@ -1,5 +1,6 @@
 #include "app/BrenlowApp.h"
 
+#include "app/MainFrame.h"
 #include "db/DbTypeDlg.h"
 
 #include <QApplication>
@@ -26,10 +27,13 @@ bool CBrenlowApp::InitInstance() {
         if (dbTypeDlg.exec() != QDialog::Accepted) return false;
     }
 
-    // Next come the document template and the main window, shown with the title
-    // "New File - Quorvex" (being built with the frame). Until they are, start-up ends after
-    // the login.
-    return false;
+    // The main window with its two views (the document's file argument is opened by the
+    // document code). It is deleted when it closes; the last window closing ends the loop.
+    auto* frame = new CMainFrame;
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->show();
+    frame->setWindowTitle(QStringLiteral("New File - Quorvex"));
+    return true;
 }
 
 int CBrenlowApp::ExitInstance() {
