@@ -39,6 +39,9 @@ public:
     // shows fallbackDescription (the failure's own description), so the pane is never blank.
     void ShowExecError(const std::string& fallbackDescription = {});
 
+    // Hides both controls and draws `text` into the pane (a message of the program's own).
+    void ShowMessage(std::string text);
+
     // The fills: make `result` the current one (g_pResultSet) and show its first page.
     // Throw ado::AdoError; the rows shown so far stay.
     void FillGrid(ado::RecordsetPtr result);
@@ -85,7 +88,6 @@ private:
     QWidget* EditorPane() const;
     void CreateTextCtrl();
     void HideControls();
-    void ShowMessage(std::string text);
     bool IsTextPath() const { return m_strDisplayMode == "TEXT"; }
     void RunPagingCommand(bool fromFirstRow);
     void WalkGridRows(const ado::RecordsetPtr& result, const std::vector<ado::FieldPtr>& fields,
