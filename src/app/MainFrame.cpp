@@ -83,6 +83,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     GetCommand(ID_EXECUTE)->installEventFilter(this);
     qApp->installEventFilter(this);
 
+    // The user types first: the editor has the focus when the window comes up.
+    GetSqlInputView()->setFocus();
     StartTreeLoad();
     g_pMainFrame = this;
 }

@@ -10,6 +10,8 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyleHints>
 
