@@ -1,0 +1,34 @@
+// What sets the drivers apart, as named predicates (measured on Debian 12 with unixODBC 2.3.11).
+#pragma once
+
+#include "db/ado/ProviderMapping.h"
+
+namespace ado::quirks {
+
+using mapping::DriverKind;
+
+// The SQLite driver hands every value over as text, and SQLite does not hold a column to its
+// declared type or size (an INTEGER column may hold 'abc', a VARCHAR(10) a page of text).
+// Values are fetched as text and read by the layer, keeping the text where it is not of the
+// declared type.
+inline bool driverKeepsValuesAsText(DriverKind k) { return k == DriverKind::SQLite; }
+
+// Rows are fetched in blocks into bound columns only where declared sizes are real limits and
+// the driver fills row arrays: not SQLite (sizes are no limits, and a cut value cannot be read
+// again in a block), not MDB Tools (no row arrays), not a driver we have not measured.
+inline bool driverFetchesBlocks(DriverKind k) {
+    return k == DriverKind::PostgreSQL || k == DriverKind::FreeTDS || k == DriverKind::Oracle;
+}
+
+// MDB Tools' SQLColumns lists nothing for a pattern such as "%": it wants one exact table name,
+// so the catalogue is gathered table by table from SQLTables.
+inline bool driverNeedsExactTableForColumns(DriverKind k) { return k == DriverKind::MDBTools; }
+
+// MDB Tools answers SQLGetInfo with garbage and its SQLColAttribute crashes the process when
+// given a null length pointer: ask it nothing beyond SQLDescribeCol.
+inline bool driverCrashesOnNullLengthPointer(DriverKind k) { return k == DriverKind::MDBTools; }
+
+// MDB Tools fails to open a file without a diagnostic record.
+inline bool driverMayFailWithoutDiagnostics(DriverKind k) { return k == DriverKind::MDBTools; }
+
+}  // namespace ado::quirks

@@ -1,0 +1,149 @@
+// The rows a recordset has read, kept so that MoveFirst can start again without running the
+// statement a second time. Rows are packed into blocks; past a memory bound, full blocks go to
+// an unlinked temporary file, so memory stays flat whatever the row count.
+#pragma once
+
+#include "db/ado/Value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace ado {
+
+enum class CellKind : std::uint8_t {
+    Null, Integer, Double, Boolean, Text, Decimal, Binary, Date, Time, Timestamp
+};
+
+// One packed row: [u32 size][u32 offset of each cell] then the cells, each a kind byte and
+// its payload (8-byte numbers; u32 length and bytes for texts; small fixed date/time forms).
+class RowView {
+public:
+    explicit RowView(const char* row) : m_row(row) {}
+    CellKind kind(int column) const { return static_cast<CellKind>(*cell(column)); }
+    std::int64_t integer(int column) const { return load<std::int64_t>(cell(column) + 1); }
+    double real(int column) const { return load<double>(cell(column) + 1); }
+    bool boolean(int column) const { return cell(column)[1] != 0; }
+    std::string_view bytes(int column) const {
+        const char* p = cell(column);
+        return {p + 1 + sizeof(std::uint32_t), load<std::uint32_t>(p + 1)};
+    }
+    Date date(int column) const;
+    Time time(int column) const;
+    Timestamp timestamp(int column) const;
+    Value value(int column) const;
+    void appendCellText(int column, std::string& out) const;
+
+    static std::uint32_t size(const char* row) { return load<std::uint32_t>(row); }
+
+private:
+    template <class T>
+    static T load(const char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    const char* cell(int column) const {
+        return m_row + load<std::uint32_t>(m_row + 4 + 4 * static_cast<std::size_t>(column));
+    }
+    const char* m_row;
+};
+
+// Packs one row at the end of a buffer, cell by cell in column order.
+class RowWriter {
+public:
+    RowWriter(std::vector<char>& buffer, int columns);
+    void null() { begin(CellKind::Null); }
+    void integer(std::int64_t v) { begin(CellKind::Integer); put(&v, sizeof v); }
+    void real(double v) { begin(CellKind::Double); put(&v, sizeof v); }
+    void boolean(bool v) { begin(CellKind::Boolean); const char b = v ? 1 : 0; put(&b, 1); }
+    void date(const Date& d);
+    void time(const Time& t);
+    void timestamp(const Timestamp& t);
+    void bytes(CellKind kind, const void* data, std::size_t n) {
+        beginBytes(kind);
+        appendBytes(data, n);
+        endBytes();
+    }
+    // A text or binary value given in pieces.
+    void beginBytes(CellKind kind);
+    void appendBytes(const void* data, std::size_t n) { put(data, n); }
+    void endBytes();
+    void finish();   // writes the row's size
+    void abandon();  // takes the unfinished row off the buffer
+
+private:
+    void begin(CellKind kind);
+    void put(const void* data, std::size_t n) {
+        const std::size_t at = m_buffer.size();
+        m_buffer.resize(at + n);
+        std::memcpy(m_buffer.data() + at, data, n);
+    }
+    std::vector<char>& m_buffer;
+    std::size_t m_start;
+    std::size_t m_lengthAt = 0;
+    int m_column = 0;
+};
+
+class RowCache {
+public:
+    static constexpr std::size_t kMemoryBudget = 4u << 20;
+    static constexpr std::size_t kBlockSize = 256u << 10;
+
+    explicit RowCache(std::size_t memoryBudget = kMemoryBudget, std::size_t blockSize = kBlockSize);
+    RowCache(const RowCache&) = delete;
+    RowCache& operator=(const RowCache&) = delete;
+    ~RowCache();
+
+    // Writing: pack a row into tail() with a RowWriter, then call rowAdded().
+    // rowAdded throws AdoError when the temporary file cannot be written (a full disk).
+    std::vector<char>& tail() { return *m_blocks.back().memory; }
+    void rowAdded();
+    std::uint64_t rowCount() const { return m_rows; }
+    void clear();
+
+    // Reading: a reader walks the rows forward from the first.
+    class Reader {
+    public:
+        std::uint64_t row() const { return m_row; }
+
+    private:
+        friend class RowCache;
+        std::uint64_t m_row = 0;
+        std::size_t m_block = 0;
+        std::size_t m_offset = 0;
+        std::size_t m_loaded = static_cast<std::size_t>(-1);
+        std::shared_ptr<const std::vector<char>> m_data;   // the block being read
+        std::shared_ptr<std::vector<char>> m_own;          // buffer for blocks read back from disk
+    };
+    void first(Reader& r) const;
+    void next(Reader& r) const;   // to the following row (which may not be read yet)
+    // The reader's row, which must be below rowCount(). Throws AdoError when the temporary file
+    // cannot be read back.
+    RowView row(Reader& r) const;
+
+private:
+    struct Block {
+        std::uint64_t firstRow = 0;
+        std::size_t bytes = 0;              // of a sealed block
+        std::uint64_t fileOffset = 0;
+        std::shared_ptr<std::vector<char>> memory;   // null once written to the file
+    };
+    void seal();
+    void newTail();
+    std::size_t bytesOf(std::size_t block) const;
+    void writeToFile(Block& block);
+
+    std::size_t m_memoryBudget;
+    std::size_t m_blockSize;
+    std::size_t m_inMemory = 0;
+    std::uint64_t m_rows = 0;
+    std::vector<Block> m_blocks;   // the last one is the open tail
+    int m_fd = -1;
+    std::uint64_t m_fileEnd = 0;
+};
+
+}  // namespace ado
