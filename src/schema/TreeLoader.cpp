@@ -133,7 +133,6 @@ void CTreeLoader::Start(std::string connectionString, StatusSink status,
 
     s.status = std::move(status);
     s.shownCount = 0;
-    s.tree->setIconSize(QSize(kTreeImageSize, kTreeImageSize));
     s.tree->clear();
     s.root = NewNode(CLeftbar::kRootText, CLeftbar::ImageRoot);
     s.tree->addTopLevelItem(s.root);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 using schematest::DumpTree;
@@ -222,6 +223,17 @@ void TreeLoadTest::overlappingLoadsLeaveOneCompleteTree() {
 
     // Ten starts in a row: only the last load reaches the tree, and it ends once.
     for (int i = 0; i < 10; ++i) p.Start(file.ConnectionString());
+    QVERIFY(WaitForEnd(ended));
+    QTest::qWait(100);
+    QVERIFY(ended.isEmpty());
+    QCOMPARE(DumpTree(p.tree()), expected);
+    QCOMPARE(p.LastStatus(), QStringLiteral("Load item count: 1500."));
+
+    // A start while batches of the previous load wait in the event queue: they never land.
+    SqliteFile large(TablesScript(600, 10));
+    p.Start(large.ConnectionString());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    p.Start(file.ConnectionString());
     QVERIFY(WaitForEnd(ended));
     QTest::qWait(100);
     QVERIFY(ended.isEmpty());
