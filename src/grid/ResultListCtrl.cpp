@@ -12,7 +12,7 @@ CResultListCtrl::CResultListCtrl(QWidget* parent)
     verticalHeader()->hide();
     // Fixed row heights and interactive column widths keep wide results cheap to lay out.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    FitRowHeight();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
@@ -32,6 +32,20 @@ int CResultListCtrl::InsertColumn(int col, const std::string& heading, int width
 }
 
 bool CResultListCtrl::DeleteColumn(int col) { return m_model->RemoveColumn(col); }
+
+void CResultListCtrl::AppendColumns(std::vector<Column> columns) {
+    if (columns.empty()) return;
+    const int first = GetColumnCount();
+    std::vector<std::string> headings;
+    headings.reserve(columns.size());
+    for (Column& c : columns) headings.push_back(std::move(c.heading));
+    m_model->AppendColumns(std::move(headings));
+    QHeaderView* header = horizontalHeader();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        header->resizeSection(first + static_cast<int>(i), columns[i].width);
+}
+
+void CResultListCtrl::DeleteAllColumns() { m_model->RemoveAllColumns(); }
 
 int CResultListCtrl::GetColumnCount() const { return horizontalHeader()->count(); }
 
@@ -67,6 +81,15 @@ void CResultListCtrl::SetGridStyles(bool on) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(on);   // hot tracking
     m_model->SetToolTips(on);
+}
+
+void CResultListCtrl::FitRowHeight() {
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+void CResultListCtrl::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitRowHeight();
 }
 
 void CResultListCtrl::keyReleaseEvent(QKeyEvent* event) {

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include <string>
+#include <vector>
 
 class CResultListModel;
 
@@ -19,6 +20,14 @@ public:
     // count); widths are in pixels.
     int InsertColumn(int col, const std::string& heading, int width);
     bool DeleteColumn(int col);
+    // The same as inserting the columns one by one at the end, or deleting column 0 until
+    // none is left, in one step each: a thousand columns stay cheap.
+    struct Column {
+        std::string heading;
+        int width;
+    };
+    void AppendColumns(std::vector<Column> columns);
+    void DeleteAllColumns();
     int GetColumnCount() const;   // the header's column count
     int GetColumnWidth(int col) const;
     std::string GetColumnHeading(int col) const;
@@ -39,8 +48,12 @@ public:
 protected:
     // Key releases go on to the result view (which runs the editor's text on F5).
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Rows follow the height of the grid's font.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void FitRowHeight();
+
     CResultListModel* m_model;
     bool m_bGridStyles = false;
 };

@@ -60,6 +60,22 @@ bool CResultListModel::RemoveColumn(int col) {
     return true;
 }
 
+void CResultListModel::AppendColumns(std::vector<std::string> headings) {
+    if (headings.empty()) return;
+    const int first = columnCount();
+    beginInsertColumns({}, first, first + static_cast<int>(headings.size()) - 1);
+    for (std::string& h : headings) m_headings.push_back(std::move(h));
+    endInsertColumns();   // rows hold cells only up to the last one set: nothing to widen
+}
+
+void CResultListModel::RemoveAllColumns() {
+    if (m_headings.empty()) return;
+    beginRemoveColumns({}, 0, columnCount() - 1);
+    m_headings.clear();
+    for (auto& row : m_rows) row.clear();
+    endRemoveColumns();
+}
+
 int CResultListModel::InsertRow(int row, std::string firstCell) {
     const int count = rowCount();
     if (row < 0 || row > count) row = count;

@@ -19,6 +19,8 @@ public:
 
     int InsertColumn(int col, std::string heading);
     bool RemoveColumn(int col);
+    void AppendColumns(std::vector<std::string> headings);
+    void RemoveAllColumns();
     const std::string& Heading(int col) const { return m_headings[col]; }
     int InsertRow(int row, std::string firstCell);
     bool SetCell(int row, int col, std::string text);

@@ -160,17 +160,15 @@ void CShowResultView::FillGrid(ado::RecordsetPtr result) {
     m_wndList.setGeometry(rect());
     m_wndList.show();
     m_wndList.DeleteAllItems();
-    for (int i = m_wndList.GetColumnCount(); i > 0; --i) m_wndList.DeleteColumn(0);
+    m_wndList.DeleteAllColumns();
 
     const std::vector<ado::FieldPtr> fields = FieldsOf(result);
     m_nFieldCount = static_cast<int>(fields.size());
-    {
-        UpdatesPaused paused(m_wndList);
-        for (int i = 0; i < m_nFieldCount; ++i) {
-            const std::string& name = fields[i]->Name();
-            m_wndList.InsertColumn(i, name, results::GridColumnWidth(fields[i]->DefinedSize(), name));
-        }
-    }
+    std::vector<CResultListCtrl::Column> columns;
+    columns.reserve(fields.size());
+    for (const auto& field : fields)
+        columns.push_back({field->Name(), results::GridColumnWidth(field->DefinedSize(), field->Name())});
+    m_wndList.AppendColumns(std::move(columns));
     WalkGridRows(result, fields, results::kFirstPageLimit);
     m_nPageLimit = result->IsEOF() ? 0 : results::kFirstPageLimit;
 }

@@ -86,7 +86,9 @@ private slots:
         list.show();
         QElapsedTimer clock;
         clock.start();
-        for (int c = 0; c < 1000; ++c) list.InsertColumn(c, "c" + std::to_string(c), 50);
+        std::vector<CResultListCtrl::Column> columns;
+        for (int c = 0; c < 1000; ++c) columns.push_back({"c" + std::to_string(c), 50 + c});
+        list.AppendColumns(columns);
         for (int r = 0; r < 202; ++r) {
             const int item = list.InsertItem(list.GetItemCount(), std::to_string(r));
             for (int c = 1; c < 1000; ++c) list.SetItemText(item, c, std::to_string(c));
@@ -95,6 +97,11 @@ private slots:
         qInfo("1,000 columns by 202 rows: %lld ms", static_cast<long long>(clock.elapsed()));
         QCOMPARE(list.GetItemText(201, 999), std::string("999"));
         QCOMPARE(list.horizontalHeader()->count(), 1000);
+        QCOMPARE(list.GetColumnWidth(999), 1049);
+        QCOMPARE(list.GetColumnHeading(999), std::string("c999"));
+        list.DeleteAllColumns();
+        QCOMPARE(list.GetColumnCount(), 0);
+        QCOMPARE(list.GetItemText(201, 999), std::string());
     }
 
     void keyReleasesGoToTheParentOnce() {

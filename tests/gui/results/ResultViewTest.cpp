@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -85,17 +86,17 @@ private slots:
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(m_dir.path());   // "ini.ini" lives in the current directory
         const std::string db = m_dir.filePath("results.sqlite").toStdString();
-        std::ofstream(db, std::ios::binary).close();   // the driver never creates a missing file
+        const char* script =
+            "CREATE TABLE nums(n INTEGER, name VARCHAR(30), note TEXT);"
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000) "
+            "INSERT INTO nums SELECT x, 'row' || x, NULL FROM c;"
+            "CREATE TABLE cells(a TEXT, b TEXT, c INTEGER);"
+            "INSERT INTO cells VALUES (NULL, '', 1);"
+            "CREATE TABLE log(v INTEGER);";
+        QCOMPARE(QProcess::execute("sqlite3", {QString::fromStdString(db), script}), 0);
         theApp.m_pConnection = ado::Connection::Create();
         theApp.m_pConnection->Open(MakeAccessConnectionString(db));
         g_strDbType = "ACCESS";
-        NewFrame();
-        Exec("CREATE TABLE nums(n INTEGER, name VARCHAR(30), note TEXT)");
-        Exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000) "
-             "INSERT INTO nums SELECT x, 'row' || x, NULL FROM c");
-        Exec("CREATE TABLE cells(a TEXT, b TEXT, c INTEGER)");
-        Exec("INSERT INTO cells VALUES (NULL, '', 1)");
-        Exec("CREATE TABLE log(v INTEGER)");
     }
     void init() { NewFrame(); }
     void cleanupTestCase() {
@@ -350,7 +351,7 @@ private slots:
         QCOMPARE(m_view->m_bShowMessage, 1);
         QVERIFY(!m_view->m_strMessage.empty());
         QVERIFY(List().isHidden());
-        QCOMPARE(List().GetItemCount(), 0);   // the walk's own list was emptied, nothing read
+        ExpectGridColumn0(1, 202);   // the failure came before anything was emptied
 
         // A statement that fails while its rows are read: the rows before it stay.
         Run("SELECT n, CASE WHEN n > 250 THEN abs(-9223372036854775807 - 1) ELSE n END AS v FROM nums");
