@@ -14,43 +14,42 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
 
 CMainFrame* g_frame = nullptr;
-
-void Exec(const std::string& sql) {
-    g_frame->m_pCommand->PutCommandText(sql);
-    g_frame->m_pCommand->Execute();
-}
+constexpr long kSmallRows = 1000;
+constexpr long kBigRows = 1000000;
 
 // Rows of a table, or -1 when it is missing.
 long RowCount(const std::string& table) {
     try {
-        g_frame->m_pCommand->PutCommandText("SELECT count(*) FROM " + table);
-        return std::stol(g_frame->m_pCommand->Execute()->GetFields()->Item(0)->CellText());
+        const ado::CommandPtr command = ado::Command::Create();
+        command->PutRefActiveConnection(theApp.m_pConnection);
+        command->PutCommandText("SELECT count(*) FROM " + table);
+        return std::stol(command->Execute()->GetFields()->Item(0)->CellText());
     } catch (const ado::AdoError&) {
         return -1;
     }
 }
 
-// Makes the table unless an earlier run left it whole.
-void MakeTable(const std::string& name, long rows) {
-    if (RowCount(name) == rows) return;
-    Exec("DROP TABLE IF EXISTS " + name);
-    Exec("CREATE TABLE " + name + "(id INTEGER PRIMARY KEY, name VARCHAR(40), amount REAL, "
-         "created TIMESTAMP, note TEXT)");
-    Exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
-         std::to_string(rows) + ") INSERT INTO " + name +
-         " SELECT x, '名称' || x, x * 1.25, '2024-01-02 03:04:05', "
-         "CASE WHEN x % 7 = 0 THEN NULL ELSE 'note ' || x END FROM c");
+// The SQL that makes a table of `rows` rows.
+std::string TableScript(const std::string& name, long rows) {
+    return "DROP TABLE IF EXISTS " + name + "; CREATE TABLE " + name +
+           "(id INTEGER PRIMARY KEY, name VARCHAR(40), amount REAL, created TIMESTAMP, note TEXT); "
+           "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
+           std::to_string(rows) + ") INSERT INTO " + name +
+           " SELECT x, '名称' || x, x * 1.25, '2024-01-02 03:04:05', "
+           "CASE WHEN x % 7 = 0 THEN NULL ELSE 'note ' || x END FROM c;";
 }
 
 void FirstPage(benchmark::State& state, const std::string& table) {
@@ -89,17 +88,32 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(work);
     std::filesystem::current_path(work);   // the settings file of the view lives here
     const std::filesystem::path db = work / "first_page.sqlite";
-    if (!std::filesystem::exists(db)) std::ofstream(db, std::ios::binary).close();
+    // The driver opens only an existing database file: sqlite3 makes it (once).
+    if (!std::filesystem::exists(db) &&
+        QProcess::execute("sqlite3", {QString::fromStdString(db.string()), "VACUUM;"}) != 0) {
+        std::fprintf(stderr, "sqlite3 could not make %s\n", db.c_str());
+        return 1;
+    }
 
     theApp.m_pConnection = ado::Connection::Create();
     theApp.m_pConnection->Open(MakeAccessConnectionString(db.string()));
+    std::string script;
+    if (RowCount("small") != kSmallRows) script += TableScript("small", kSmallRows);
+    if (RowCount("big") != kBigRows) script += TableScript("big", kBigRows);
+    if (!script.empty() &&
+        QProcess::execute("sqlite3", {QString::fromStdString(db.string()), QString::fromStdString(script)}) != 0) {
+        std::fprintf(stderr, "sqlite3 could not fill %s\n", db.c_str());
+        return 1;
+    }
+
     auto frame = std::make_unique<CMainFrame>();
     g_frame = frame.get();
     frame->resize(1200, 800);
     frame->show();
-    QCoreApplication::processEvents();
-    MakeTable("small", 1000);
-    MakeTable("big", 1000000);
+    // Let the table-tree load of the new window finish before measuring.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

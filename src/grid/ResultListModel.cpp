@@ -7,8 +7,11 @@
 namespace {
 const std::string kEmpty;
 
-QString Preview(const std::string& text) {
-    const std::string_view shown = grid::CellPreview(text);
+// Tips show a shorter start than the cell itself.
+constexpr std::size_t kToolTipBytes = 1024;
+
+QString Preview(const std::string& text, std::size_t maxBytes = grid::kCellPreviewBytes) {
+    const std::string_view shown = grid::CellPreview(text, maxBytes);
     return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 }  // namespace
@@ -25,7 +28,7 @@ QVariant CResultListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && m_bToolTips)) {
         const std::string& text = Cell(index.row(), index.column());
-        if (role == Qt::ToolTipRole && text.empty()) return {};
+        if (role == Qt::ToolTipRole) return text.empty() ? QVariant() : Preview(text, kToolTipBytes);
         return Preview(text);
     }
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);

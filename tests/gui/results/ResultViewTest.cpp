@@ -333,6 +333,17 @@ private slots:
         QCOMPARE(m_view->m_nPageLimit, 300);
     }
 
+    void firstPageOnTheTextPathStartsANewBlock() {
+        Run("SELECT n FROM nums WHERE n <= 3");   // a grid fill enables the first-page command
+        m_view->OnShowText();
+        m_view->OnInitialUpdate();
+        Run("SELECT n FROM nums WHERE n <= 2");
+        QVERIFY(m_view->OnUpdateFirstPage());
+        m_view->OnFirstPage();   // limit 0 + 100: the whole of this small result again
+        QCOMPARE(Text(), QString("n\t\n———\t\n1\t\n2\t\nn\t\n———\t\n1\t\n2\t\n"));
+        QCOMPARE(m_view->m_nPageLimit, 0);
+    }
+
     void textModeReplacesTheSelectionAndKeepsTabsAndLineBreaks() {
         NewFrame("TEXT");
         Run("SELECT 1 AS one");
