@@ -14,7 +14,6 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 
 #include <exception>
 #include <string_view>
@@ -64,14 +63,6 @@ void Guarded(CShowResultView& view, Step&& step) {
     } catch (...) {
         view.ShowExecError("unknown failure");
     }
-}
-
-void ShowNoBatchRan(CShowResultView& view) {
-    view.m_wndList.hide();
-    if (view.m_wndText) view.m_wndText->hide();
-    view.m_strMessage = editor::NoBatchRanMessage();
-    view.m_bShowMessage = 1;
-    view.update();
 }
 
 }  // namespace
@@ -124,7 +115,7 @@ void CSqlInputView::ExecuteSql() {
     } else {
         const std::string text = GetTextBytes();
         const editor::BatchPlan plan = editor::SplitBatches(text);
-        if (plan.batches.empty()) ShowNoBatchRan(*view);
+        if (plan.batches.empty()) view->ShowMessage(editor::NoBatchRanMessage());
         // Each batch shows its own outcome; a failed one shows its error and the next runs.
         int total = 0;
         for (std::string_view batch : plan.batches) {

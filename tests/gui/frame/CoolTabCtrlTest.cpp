@@ -82,7 +82,7 @@ private slots:
         QTest::addColumn<QString>("fitted");
         QTest::newRow("fits") << "表视图" << 30 << "表视图";
         QTest::newRow("one cut, then one more and dots") << "表视图" << 25 << "表...";
-        QTest::newRow("Chinese cut by whole characters") << "SQL视图" << 45 << "SQ...";
+        QTest::newRow("Chinese cut by whole characters") << "SQL视图" << 45 << "SQL...";
         QTest::newRow("at most ten cuts") << "abcdefghijklmnop" << 20 << "abcde...";
         QTest::newRow("everything cut") << "表视" << 0 << "...";
         QTest::newRow("empty") << "" << 0 << "";

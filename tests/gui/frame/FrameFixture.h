@@ -11,12 +11,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QProcess>
 #include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -29,10 +29,12 @@ public:
     SqliteDatabase() : m_oldDir(QDir::currentPath()) {
         QDir::setCurrent(m_dir.path());
         m_path = m_dir.filePath(QStringLiteral("frame.sqlite")).toStdString();
-        std::ofstream(m_path, std::ios::binary).close();   // the driver never creates a file
+        // The driver never creates a file: the sqlite3 tool makes it.
+        QProcess make;
+        make.start(QStringLiteral("sqlite3"), {QString::fromStdString(m_path), QStringLiteral("CREATE TABLE log(v INTEGER, t TEXT);")});
+        if (!make.waitForFinished() || make.exitCode() != 0) qFatal("sqlite3 could not make the test database");
         theApp.m_pConnection = ado::Connection::Create();
         theApp.m_pConnection->Open(MakeAccessConnectionString(m_path));
-        Exec("CREATE TABLE log(v INTEGER, t TEXT)");
     }
     ~SqliteDatabase() {
         g_pResultSet = nullptr;

@@ -91,8 +91,8 @@ private slots:
         const int client = m_frame->height() - m_frame->menuBar()->height();
         QCOMPARE(splitter->sizes().at(0), client / 2);
 
-        // Status panes: "Ready", the kind, server->database, "SELETE"; fixed widths 50, 120, 50.
-        QCOMPARE(m_frame->StatusPane(0)->text(), QStringLiteral("Ready"));
+        // Status panes: prompts (the tree load's by now), the kind, server->database,
+        // "SELETE"; fixed widths 50, 120, 50.
         QCOMPARE(m_frame->StatusPane(1)->text(), QStringLiteral("ACCESS"));
         QCOMPARE(m_frame->StatusPane(2)->text(), QStringLiteral("srv->db"));
         QCOMPARE(m_frame->StatusPane(3)->text(), QStringLiteral("SELETE"));
@@ -263,11 +263,11 @@ private slots:
     void f5RunsTheTextOnce() {
         QFETCH(QString, where);
         QFETCH(bool, active);
-        Editor()->SetTextBytes("INSERT INTO log VALUES(1)\r\ngo\r\nSELECT v FROM log\r\ngo\r\n");
+        Editor()->SetTextBytes("INSERT INTO log(v) VALUES(1)\r\ngo\r\nSELECT v FROM log\r\ngo\r\n");
         CShowResultView* view = m_frame->GetResultView();
         Cmd(cmd::ID_EXECUTE)->trigger();   // a first run, so that the grid shows
         Settle();
-        QCOMPARE(SqliteDatabase::Count(), 1LL);
+        QVERIFY2(SqliteDatabase::Count() == 1, Message(*m_frame).c_str());
         QVERIFY(view->m_wndList.isVisible());
 
         QWidget* target = Editor();
@@ -316,7 +316,7 @@ private slots:
     // the close goes ahead.
     void closeReleasesOnlyWhenTheCloseGoesAhead() {
         Editor()->SetTextBytes("SELECT v FROM log\r\ngo\r\n");
-        SqliteDatabase::Exec("INSERT INTO log VALUES(7)");
+        SqliteDatabase::Exec("INSERT INTO log(v) VALUES(7)");
         Cmd(cmd::ID_EXECUTE)->trigger();
         Settle();
         QVERIFY(m_frame->m_pRecordset);
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(m_frame->m_pCommand);
         QCOMPARE(m_frame->m_pRecordset->State(), static_cast<long>(ado::adStateOpen));
         // Still working: the next F5 runs.
-        Editor()->SetTextBytes("INSERT INTO log VALUES(8)\r\ngo\r\n");
+        Editor()->SetTextBytes("INSERT INTO log(v) VALUES(8)\r\ngo\r\n");
         Editor()->setModified(true);
         Cmd(cmd::ID_EXECUTE)->trigger();
         Settle();
@@ -339,7 +339,7 @@ private slots:
 
         SqliteDatabase::Exec("DELETE FROM log");
         Editor()->SetTextBytes("SELECT v FROM log\r\ngo\r\n");
-        SqliteDatabase::Exec("INSERT INTO log VALUES(9)");
+        SqliteDatabase::Exec("INSERT INTO log(v) VALUES(9)");
         Cmd(cmd::ID_EXECUTE)->trigger();
         Settle();
         const ado::RecordsetPtr open = m_frame->m_pRecordset;

@@ -201,8 +201,9 @@ private slots:
 
     // A query batch fills the grid once: its first page stays on show after the run.
     void queryBatchIsShownOnce() {
-        SqliteDatabase::Exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300) "
-                             "INSERT INTO log(v) SELECT x FROM c");
+        std::string rows = "INSERT INTO log(v) VALUES (1)";
+        for (int i = 2; i <= 300; ++i) rows += ",(" + std::to_string(i) + ")";
+        SqliteDatabase::Exec(rows);
         Editor()->SetTextBytes("UPDATE log SET t = 'x' WHERE v = 1\r\ngo\r\nSELECT v FROM log\r\ngo\r\n");
         Execute();
         CShowResultView* view = m_frame->GetResultView();
@@ -244,6 +245,7 @@ private slots:
             const std::string shown = Message(*frame);
             QVERIFY(frame->GetResultView()->m_bShowMessage == 1);
             QVERIFY2(!shown.empty(), "the lost connection gives an error text");
+            QVERIFY2(shown.find("success") == std::string::npos, shown.c_str());
             QVERIFY(frame->isVisible());
             frame->GetSqlInputView()->SetTextBytes("SELECT 3\r\ngo\r\n");
             frame->GetCommand(cmd::ID_EXECUTE)->trigger();
