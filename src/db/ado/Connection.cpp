@@ -101,7 +101,8 @@ void Connection::Open(const std::string& connectionString, const std::string& us
         odbc += std::string(";") + key + "=" + quoted;
     }
 
-    LoginResult login = ConnectWithin(odbc, m_timeoutSeconds);
+    LoginResult login = ConnectWithin(odbc, m_timeoutSeconds,
+                                      !quirks::driverHangsWhenLoginTimeoutExpires(target.kind, odbc));
     if (!login.link) {
         if (login.timedOut) {
             m_errors.Append({"Login timeout expired: the server gave no answer within " +

@@ -3,15 +3,20 @@
 
 #include "db/ado/ProviderMapping.h"
 
+#include <string_view>
+
 namespace ado::quirks {
 
 using mapping::DriverKind;
 
-// The SQLite driver hands every value over as text, and SQLite does not hold a column to its
-// declared type or size (an INTEGER column may hold 'abc', a VARCHAR(10) a page of text).
-// Values are fetched as text and read by the layer, keeping the text where it is not of the
-// declared type.
-inline bool driverKeepsValuesAsText(DriverKind k) { return k == DriverKind::SQLite; }
+// Drivers that keep every value as text inside and convert on request: the SQLite driver (and
+// SQLite does not hold a column to its declared type or size: an INTEGER column may hold 'abc',
+// a VARCHAR(10) a page of text), and MDB Tools (which refuses SQL_C_SBIGINT and SQL_C_DOUBLE
+// for an integer column, without a diagnostic). Values are fetched as text and read by the
+// layer, keeping the text where it is not of the declared type.
+inline bool driverKeepsValuesAsText(DriverKind k) {
+    return k == DriverKind::SQLite || k == DriverKind::MDBTools;
+}
 
 // Rows are fetched in blocks into bound columns only where declared sizes are real limits and
 // the driver fills row arrays: not SQLite (sizes are no limits, and a cut value cannot be read
@@ -27,6 +32,13 @@ inline bool driverNeedsExactTableForColumns(DriverKind k) { return k == DriverKi
 // MDB Tools answers SQLGetInfo with garbage and its SQLColAttribute crashes the process when
 // given a null length pointer: ask it nothing beyond SQLDescribeCol.
 inline bool driverCrashesOnNullLengthPointer(DriverKind k) { return k == DriverKind::MDBTools; }
+
+// FreeTDS speaking TDS 5.0 with a login time-out set hangs for good once the time-out expires,
+// even after the server closes the socket; without one it returns when the server answers or
+// goes away. The layer bounds the wait itself (LoginWorker) and leaves the driver's unset.
+inline bool driverHangsWhenLoginTimeoutExpires(DriverKind k, std::string_view odbcConnectionString) {
+    return k == DriverKind::FreeTDS && odbcConnectionString.find("TDS_Version=5.0") != std::string_view::npos;
+}
 
 // MDB Tools fails to open a file without a diagnostic record.
 inline bool driverMayFailWithoutDiagnostics(DriverKind k) { return k == DriverKind::MDBTools; }

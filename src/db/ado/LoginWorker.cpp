@@ -50,7 +50,8 @@ void RunAttempt(const std::shared_ptr<Attempt>& attempt) {
 
 }  // namespace
 
-LoginResult ConnectWithin(const std::string& odbcConnectionString, long timeoutSeconds) {
+LoginResult ConnectWithin(const std::string& odbcConnectionString, long timeoutSeconds,
+                          bool driverTimeout) {
     LoginResult result;
     odbc::EnvHandle env = odbc::AllocateEnvironment();
     odbc::DbcHandle dbc = env ? odbc::DbcHandle::allocate(env.get()) : odbc::DbcHandle();
@@ -59,7 +60,7 @@ LoginResult ConnectWithin(const std::string& odbcConnectionString, long timeoutS
             {"The ODBC driver manager could not make a connection handle.", "HY001", 0});
         return result;
     }
-    if (timeoutSeconds > 0)
+    if (timeoutSeconds > 0 && driverTimeout)
         SQLSetConnectAttr(dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds)), 0);
 

@@ -20,8 +20,10 @@ struct LoginResult {
 };
 
 // Connects with the ODBC connection string, waiting at most timeoutSeconds (no bound when 0
-// or less). Throws nothing.
-LoginResult ConnectWithin(const std::string& odbcConnectionString, long timeoutSeconds);
+// or less); the driver is given the same login time-out unless driverTimeout is false.
+// Throws nothing.
+LoginResult ConnectWithin(const std::string& odbcConnectionString, long timeoutSeconds,
+                          bool driverTimeout = true);
 
 // Logins given up on whose driver call has not returned yet.
 int AbandonedLoginsRunning();
