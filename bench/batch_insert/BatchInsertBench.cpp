@@ -23,7 +23,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +79,8 @@ void BM_PlainOdbcLoop(benchmark::State& state) {
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    std::string connect = "Driver=SQLite3;Database=" + g_db.string() + ";";
+    // The driver options the program's own connection uses.
+    std::string connect = "Driver=SQLite3;Database=" + g_db.string() + ";StepAPI=1;NoCreat=1;";
     if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS,
                                         nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
         state.SkipWithError("cannot connect");
@@ -130,7 +131,12 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(work);   // the settings file of the result view lives here
     g_db = work / "batch_insert.sqlite";
     std::filesystem::remove(g_db);
-    std::ofstream(g_db, std::ios::binary).close();
+    // The driver never creates a file: the sqlite3 tool makes it.
+    const std::string make = "sqlite3 '" + g_db.string() + "' 'CREATE TABLE t(id INTEGER, name VARCHAR(40));'";
+    if (std::system(make.c_str()) != 0) {
+        std::fprintf(stderr, "bench_batch_insert: sqlite3 could not make %s\n", g_db.c_str());
+        return 1;
+    }
 
     theApp.m_pConnection = ado::Connection::Create();
     theApp.m_pConnection->Open(MakeAccessConnectionString(g_db.string()));
@@ -140,7 +146,6 @@ int main(int argc, char** argv) {
     frame->show();
     QCoreApplication::processEvents();
     Exec("PRAGMA synchronous = OFF");
-    Exec("CREATE TABLE t(id INTEGER, name VARCHAR(40))");
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
