@@ -27,13 +27,6 @@ std::vector<ado::FieldPtr> FieldsOf(const ado::RecordsetPtr& result) {
     return list;
 }
 
-std::string HeadingLine(const std::vector<ado::FieldPtr>& fields) {
-    std::string line;
-    for (const auto& field : fields) results::AppendTextCell(line, field->Name());
-    line.push_back('\n');
-    return line;
-}
-
 void AppendRowLine(std::string& out, const std::vector<ado::FieldPtr>& fields) {
     for (const auto& field : fields) {
         field->AppendCellText(out);
@@ -183,10 +176,7 @@ void CShowResultView::FillText(ado::RecordsetPtr result) {
     m_wndText->textCursor().removeSelectedText();
 
     const std::vector<ado::FieldPtr> fields = FieldsOf(result);
-    {
-        CaretOutput out(*m_wndText);
-        out.text() = HeadingLine(fields) + results::TextUnderlineLine(fields.size());
-    }
+    WriteTextHeading(fields);
     m_nPageLimit = 0;
     WalkTextRows(result, fields, 0, results::kFirstPageLimit);
     m_nPageLimit = result->IsEOF() ? 0 : results::kFirstPageLimit;
@@ -205,6 +195,13 @@ void CShowResultView::WalkGridRows(const ado::RecordsetPtr& result, const std::v
             result->MoveNext();
             return last;
         });
+}
+
+void CShowResultView::WriteTextHeading(const std::vector<ado::FieldPtr>& fields) {
+    CaretOutput out(*m_wndText);
+    for (const auto& field : fields) results::AppendTextCell(out.text(), field->Name());
+    out.text() += '\n';
+    out.text() += results::TextUnderlineLine(fields.size());
 }
 
 void CShowResultView::WalkTextRows(const ado::RecordsetPtr& result, const std::vector<ado::FieldPtr>& fields,
@@ -235,8 +232,7 @@ void CShowResultView::RunPagingCommand(bool fromFirstRow) {
             if (fromFirstRow) {
                 // Starting over in the log: a fresh block from the first row, with its heading.
                 result->MoveFirst();
-                CaretOutput out(*m_wndText);
-                out.text() = HeadingLine(fields) + results::TextUnderlineLine(fields.size());
+                WriteTextHeading(fields);
                 counter = 0;
             }
             WalkTextRows(result, fields, counter, limit);
@@ -252,22 +248,16 @@ void CShowResultView::RunPagingCommand(bool fromFirstRow) {
     }
 }
 
-void CShowResultView::OnShowGrid() {
-    m_iniFile.SetValue(results::kSettingsSection, results::kDisplayModeKey,
-                       results::DisplayModeSetting(results::kGrid));
-    m_nDisplayMode = results::kGrid;
-}
+void CShowResultView::OnShowGrid() { StoreDisplayMode(results::kGrid); }
 
-void CShowResultView::OnShowText() {
-    m_iniFile.SetValue(results::kSettingsSection, results::kDisplayModeKey,
-                       results::DisplayModeSetting(results::kText));
-    m_nDisplayMode = results::kText;
-}
+void CShowResultView::OnShowText() { StoreDisplayMode(results::kText); }
 
-void CShowResultView::OnShowList() {
-    m_iniFile.SetValue(results::kSettingsSection, results::kDisplayModeKey,
-                       results::DisplayModeSetting(results::kList));
-    m_nDisplayMode = results::kList;
+void CShowResultView::OnShowList() { StoreDisplayMode(results::kList); }
+
+void CShowResultView::StoreDisplayMode(int mode) {
+    const auto displayMode = static_cast<results::DisplayMode>(mode);
+    m_iniFile.SetValue(results::kSettingsSection, results::kDisplayModeKey, results::DisplayModeSetting(displayMode));
+    m_nDisplayMode = displayMode;
 }
 
 void CShowResultView::paintEvent(QPaintEvent* event) {

@@ -89,7 +89,9 @@ private:
     void CreateTextCtrl();
     void HideControls();
     bool IsTextPath() const { return m_strDisplayMode == "TEXT"; }
+    void StoreDisplayMode(int mode);   // a results::DisplayMode
     void RunPagingCommand(bool fromFirstRow);
+    void WriteTextHeading(const std::vector<ado::FieldPtr>& fields);
     void WalkGridRows(const ado::RecordsetPtr& result, const std::vector<ado::FieldPtr>& fields,
                       unsigned limit);
     void WalkTextRows(const ado::RecordsetPtr& result, const std::vector<ado::FieldPtr>& fields,
