@@ -1,7 +1,8 @@
 // A script of 10,000 single-row INSERT batches run through the editor's batch path (F5 in a
 // real main window, offscreen, over a SQLite file), against a plain ODBC loop that runs the
 // same 10,000 statements on a connection of its own. Both run in autocommit; both connections
-// turn SQLite's sync off so that the disk does not drown the difference being measured.
+// turn SQLite's sync off and keep its journal in memory, so that the disk does not drown the
+// difference being measured.
 //
 //   bench_batch_insert [--benchmark_repetitions=5]
 //
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr int kBatches = 10000;
+constexpr const char* kPragmas[] = {"PRAGMA synchronous = OFF", "PRAGMA journal_mode = MEMORY"};
 
 CMainFrame* g_frame = nullptr;
 std::filesystem::path g_db;
@@ -90,7 +92,13 @@ void BM_PlainOdbcLoop(benchmark::State& state) {
     for (int i = 0; i < kBatches; ++i) statements.push_back(Statement(i));
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>("PRAGMA synchronous = OFF")), SQL_NTS);
+    for (const char* pragma : kPragmas) {
+        // A pragma that answers with a row runs when the row is fetched (the driver steps lazily).
+        SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(pragma)), SQL_NTS);
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        }
+        SQLFreeStmt(stmt, SQL_CLOSE);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         EmptyTable();
@@ -145,7 +153,7 @@ int main(int argc, char** argv) {
     frame->resize(1200, 800);
     frame->show();
     QCoreApplication::processEvents();
-    Exec("PRAGMA synchronous = OFF");
+    for (const char* pragma : kPragmas) Exec(pragma);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
