@@ -10,6 +10,7 @@
 #include "db/SybaseLoginDlg.h"
 #include "schema/LoadTree.h"
 
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -144,12 +145,23 @@ void CDbTypeDlg::OnOK() {
     if (theApp.m_bTreeLoaded) StartLoadTree(g_pMainFrame);
 }
 
+int CDbTypeDlg::exec() {
+    // QDialog's own modal loop ends as soon as the dialog is hidden, and this one hides while
+    // the login dialog runs: wait for the dialog to be ended instead.
+    setAttribute(Qt::WA_ShowModal, true);
+    setResult(Rejected);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    return result();
+}
+
 bool CDbTypeDlg::RunLogin() {
     std::unique_ptr<QDialog> login = MakeLoginDlg(m_nDbType);
     if (!login) return false;
-    // QDialog's own hide would end this dialog's modal loop: hide the window only, so that a
-    // cancelled login brings the dialog back with its choice.
-    QWidget::setVisible(false);
+    // Hidden while the login runs; a cancelled login brings the dialog back with its choice.
+    hide();
     const bool loggedIn = login->exec() == QDialog::Accepted;
     if (!loggedIn) show();
     return loggedIn;

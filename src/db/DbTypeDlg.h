@@ -16,6 +16,9 @@ class CDbTypeDlg : public QDialog {
 public:
     explicit CDbTypeDlg(QWidget* parent = nullptr);
 
+    // Runs the dialog modally until it is ended (accept, reject or done), hidden or not.
+    int exec() override;
+
     // Kind numbers of m_nDbType.
     enum Kind { kNone = -1, kOracle = 1, kSybase = 2, kAccess = 3, kSqlServer = 4 };
 

@@ -106,7 +106,18 @@ void Type(QWidget* dialog, int id, const QString& text) {
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    TypeText(edit, text);
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+    // QTest::keyClicks knows only Latin-1; other characters go as key events carrying text,
+    // as an input method delivers them.
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(widget, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 }  // namespace logintest

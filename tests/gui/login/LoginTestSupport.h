@@ -53,5 +53,7 @@ T* Control(QWidget* dialog, int id) {
 // buttons), and typing into an edit after selecting what it holds.
 void Click(QWidget* dialog, int id);
 void Type(QWidget* dialog, int id, const QString& text);
+// Types any text, Chinese included, into the widget.
+void TypeText(QWidget* widget, const QString& text);
 
 }  // namespace logintest

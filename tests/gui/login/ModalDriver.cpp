@@ -17,15 +17,11 @@ void ModalDriver::poll() {
         m_lastSeen = active;
         m_changed = true;
     }
-    if (!active || !active->isVisible()) return;
     if (m_timedOut) {
-        // Unwind every modal loop so that the test gets control back.
-        if (auto* dialog = qobject_cast<QDialog*>(active))
-            dialog->done(QDialog::Rejected);
-        else
-            active->close();
+        unwind(active);
         return;
     }
+    if (!active || !active->isVisible()) return;
     if (m_steps.empty() || !m_changed || !m_steps.front().matches(active)) return;
 
     Step step = std::move(m_steps.front());
@@ -38,7 +34,25 @@ void ModalDriver::poll() {
     });
 }
 
+void ModalDriver::unwind(QWidget* active) {
+    // End the innermost modal loop first; with none showing, end any modal dialog, hidden ones
+    // included. Should even that not give the test control back, stop the test loudly.
+    if (active) {
+        if (auto* dialog = qobject_cast<QDialog*>(active))
+            dialog->done(QDialog::Rejected);
+        else
+            active->close();
+    } else {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isModal())
+                dialog->done(QDialog::Rejected);
+    }
+    if (m_sinceTimeout.elapsed() > 15000)
+        qFatal("ModalDriver: the dialogs could not be ended: %s", qPrintable(report()));
+}
+
 void ModalDriver::giveUp() {
+    m_sinceTimeout.start();
     m_timedOut = true;
     QWidget* active = QApplication::activeModalWidget();
     m_activeAtTimeout = active ? QString::fromLatin1(active->metaObject()->className()) + " \"" +

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -38,6 +39,7 @@ public:
 private:
     void poll();
     void giveUp();
+    void unwind(QWidget* active);
 
     struct Step {
         std::function<bool(QWidget*)> matches;
@@ -52,4 +54,5 @@ private:
     bool m_timedOut = false;
     int m_stepsRun = 0;
     QString m_activeAtTimeout;
+    QElapsedTimer m_sinceTimeout;
 };

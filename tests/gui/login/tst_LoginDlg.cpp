@@ -279,7 +279,7 @@ void LoginDlgTest::accessLoginOnTheSampleMdb() {
     driver.then<CAccessLoginDlg>([](CAccessLoginDlg* d) { Click(d, res::IDC_ACC_OPEN_FILE); })
         .then<QFileDialog>([&](QFileDialog* files) {
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QTest::keyClicks(name, QFileInfo(sample).absoluteFilePath());
+            TypeText(name, QFileInfo(sample).absoluteFilePath());
             QTest::keyClick(name, Qt::Key_Return);
         })
         .then<CAccessLoginDlg>([&](CAccessLoginDlg* d) {
@@ -304,7 +304,8 @@ void LoginDlgTest::failedLoginShowsTheDriversTextAndSavesTheFields_data() {
     QTest::addColumn<QStringList>("saved");   // ini lines; "PASSWD=*" stands for the sealed form
 
     QTest::newRow("access, missing file")
-        << int(Access) << Fields{{1006, "/nonexistent/缺少.mdb"}} << false << "缺少.mdb"
+        << int(Access) << Fields{{1006, "/nonexistent/缺少.mdb"}} << false
+        << "Could not find file '/nonexistent/缺少.mdb'"
         << QStringList{"[ACC]", "DBNAME=/nonexistent/缺少.mdb"};
     const QString refused = "Adaptive Server is unavailable or does not exist";
     QTest::newRow("sql server, closed port, password saved")
@@ -326,7 +327,8 @@ void LoginDlgTest::failedLoginShowsTheDriversTextAndSavesTheFields_data() {
                        "PASSWD=*"};
     QTest::newRow("oracle, no driver registered")
         << int(Oracle) << Fields{{1000, "scott"}, {1001, "tiger"}, {1002, "orcl"}} << true
-        << "Oracle" << QStringList{"[ORA]", "USERNAME=scott", "DBNAME=orcl", "PASSWD=*"};
+        << "No Oracle ODBC driver is registered"
+        << QStringList{"[ORA]", "USERNAME=scott", "DBNAME=orcl", "PASSWD=*"};
 }
 
 void LoginDlgTest::failedLoginShowsTheDriversTextAndSavesTheFields() {
