@@ -1,11 +1,14 @@
 // Loading the table tree of a catalogue of N tables x 10 columns (SQLite) to a complete tree,
 // and the same catalogue read by plain ODBC (one SQLColumns call) and put into a plain
 // QTreeWidget (items built first, inserted together): the loader's price for its worker thread,
-// its own connection and its batches. For the loader, max_block_ms is the longest the interface
-// thread was kept from its event loop during a load (a 1 ms precise timer's longest gap, less
-// 1 ms).
+// its own connection and its batches. For the loader, max_busy_ms is the longest the interface
+// thread was kept from its event loop during a load by its own work, and max_gap_ms the same in
+// wall time (on a busy machine this includes time the thread waited for a core).
 //
-//   QT_QPA_PLATFORM=offscreen bench_tree_load [--benchmark_repetitions=5]
+//   QT_QPA_PLATFORM=offscreen bench_tree_load --benchmark_repetitions=8 \
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+//
+// (Interleaving matters on a shared machine: the two sides then meet the same load.)
 //
 // The files are made by the sqlite3 command in a temporary folder.
 #include "SchemaFixture.h"
@@ -36,6 +39,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <time.h>
+
 namespace {
 
 constexpr int kColumns = 10;
@@ -47,7 +52,8 @@ const schematest::SqliteFile& Catalogue(int tables) {
     return *file;
 }
 
-// A window like the left bar: the tree page above a status line repainted at every text.
+// A window like the left bar: the tree page above a status line repainted at every text. The
+// window owns the page.
 struct Host {
     QWidget window;
     QLabel* status;
@@ -65,34 +71,51 @@ struct Host {
     }
 };
 
-// The longest gap between ticks of a 1 ms timer on the interface thread.
+// How long the interface thread goes without returning to its event loop, seen by a 1 ms
+// precise timer: the longest gap between ticks in wall time (which includes any time the system
+// gave the thread's core to other processes), and the longest in the thread's own CPU time (the
+// work that kept the loop busy).
 class Heartbeat {
 public:
     Heartbeat() {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
+            const qint64 wall = m_clock.nsecsElapsed();
+            const qint64 cpu = ThreadCpuNs();
+            m_longestWall = std::max(m_longestWall, wall - m_lastWall);
+            m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+            m_lastWall = wall;
+            m_lastCpu = cpu;
         });
         m_clock.start();
+        m_lastCpu = ThreadCpuNs();
         m_timer.start();
     }
-    double LongestBlockMs() const { return std::max<qint64>(0, m_longest - 1000000) / 1e6; }
+    double LongestGapMs() const { return std::max<qint64>(0, m_longestWall - 1000000) / 1e6; }
+    double LongestBusyMs() const { return m_longestCpu / 1e6; }
 
 private:
+    static qint64 ThreadCpuNs() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
     QTimer m_timer;
     QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
+    qint64 m_lastWall = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_longestWall = 0;
+    qint64 m_longestCpu = 0;
 };
 
 void BM_LoaderToCompleteTree(benchmark::State& state) {
     const schematest::SqliteFile& file = Catalogue(static_cast<int>(state.range(0)));
-    CLeftbar page;
-    Host host(&page);
-    double longestBlockMs = 0;
+    auto* leftbar = new CLeftbar;
+    Host host(leftbar);
+    CLeftbar& page = *leftbar;
+    double longestGapMs = 0;
+    double longestBusyMs = 0;
     for (auto _ : state) {
         QEventLoop loop;
         bool complete = false;
@@ -110,10 +133,12 @@ void BM_LoaderToCompleteTree(benchmark::State& state) {
         page.m_wndTree->viewport()->repaint();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         if (!complete) state.SkipWithError("the load failed");
-        longestBlockMs = std::max(longestBlockMs, heartbeat.LongestBlockMs());
+        longestGapMs = std::max(longestGapMs, heartbeat.LongestGapMs());
+        longestBusyMs = std::max(longestBusyMs, heartbeat.LongestBusyMs());
         QObject::disconnect(&page.Loader(), &CTreeLoader::LoadEnded, &loop, nullptr);
     }
-    state.counters["max_block_ms"] = longestBlockMs;
+    state.counters["max_gap_ms"] = longestGapMs;
+    state.counters["max_busy_ms"] = longestBusyMs;
     state.counters["nodes"] = page.m_wndTree->topLevelItem(0)->childCount() * (kColumns + 1) + 1;
 }
 
@@ -142,10 +167,11 @@ struct Odbc {
 
 void BM_PlainOdbcAndTreeWidget(benchmark::State& state) {
     const schematest::SqliteFile& file = Catalogue(static_cast<int>(state.range(0)));
-    QTreeWidget tree;
+    auto* widget = new QTreeWidget;
+    Host host(widget);
+    QTreeWidget& tree = *widget;
     tree.setHeaderHidden(true);
     tree.setIconSize(QSize(kTreeImageSize, kTreeImageSize));
-    Host host(&tree);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
