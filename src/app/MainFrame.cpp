@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
+
 // The bundled icons live in a resource file of the widget library; a static library's
 // resources must be registered by name, outside any namespace.
 static void InitAppResources() { Q_INIT_RESOURCE(app); }
@@ -37,16 +39,11 @@ using namespace cmd;
 
 QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QIcon CommandIcon(const CommandDef& def) {
+// An icon of the desktop theme, else the program's own picture of it.
+QIcon ThemeIcon(const char* theme, const char* bundled) {
     QIcon fallback;
-    if (def.bundledIcon) fallback = QIcon(QStringLiteral(":/app/icons/%1.png").arg(QLatin1String(def.bundledIcon)));
-    if (!def.themeIcon) return fallback;
-    return QIcon::fromTheme(QLatin1String(def.themeIcon), fallback);
-}
-
-QIcon PageIcon(const char* theme, const char* bundled) {
-    return QIcon::fromTheme(QLatin1String(theme),
-                            QIcon(QStringLiteral(":/app/icons/%1.png").arg(QLatin1String(bundled))));
+    if (bundled) fallback = QIcon(QStringLiteral(":/app/icons/%1.png").arg(QLatin1String(bundled)));
+    return theme ? QIcon::fromTheme(QLatin1String(theme), fallback) : fallback;
 }
 
 // Status-bar pane widths in pixels; pane 0 stretches.
@@ -90,7 +87,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CMainFrame::~CMainFrame() {
-    qApp->removeEventFilter(this);
+    if (qApp) qApp->removeEventFilter(this);
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
@@ -131,7 +128,7 @@ void CMainFrame::CreateCommands() {
         action->setData(static_cast<int>(def.id));
         action->setStatusTip(QString::fromUtf8(def.prompt));
         if (*def.prompt) action->setToolTip(QString::fromUtf8(def.prompt));
-        action->setIcon(CommandIcon(def));
+        action->setIcon(ThemeIcon(def.themeIcon, def.bundledIcon));
         QList<QKeySequence> keys;
         for (const char* key : def.keys)
             if (key) keys.push_back(QKeySequence::fromString(QLatin1String(key), QKeySequence::PortableText));
@@ -222,8 +219,8 @@ void CMainFrame::CreateCoolBar() {
     m_wndTabCtrl = new CCoolTabCtrl(m_wndCoolBar);
     m_wndTabCtrl->setObjectName(QStringLiteral("TabCtrl"));
     m_wndTabCtrl->setGeometry(0, 0, 100, 100);
-    m_wndTabCtrl->AddPage(new CLeftbar, "表视图", PageIcon("x-office-spreadsheet", "page_tables"));
-    m_wndTabCtrl->AddPage(new CSetParm, "SQL视图", PageIcon("text-x-generic", "page_sql"));
+    m_wndTabCtrl->AddPage(new CLeftbar, "表视图", ThemeIcon("x-office-spreadsheet", "page_tables"));
+    m_wndTabCtrl->AddPage(new CSetParm, "SQL视图", ThemeIcon("text-x-generic", "page_sql"));
     m_wndCoolBar->SetChild(m_wndTabCtrl);
     addDockWidget(Qt::LeftDockWidgetArea, m_wndCoolBar);
     resizeDocks({m_wndCoolBar}, {CCoolBar::kDefaultSize.width()}, Qt::Horizontal);
@@ -302,7 +299,7 @@ void CMainFrame::RunCommand(int id) {
     const auto it = m_commands.find(id);
     if (it == m_commands.end() || !it->second.handler) return;
     it->second.handler();
-    // The handler may have closed and destroyed nothing: the frame outlives its commands.
+    // A frame closed by its handler is deleted later, not here: it still exists.
     UpdateCommandUI();
 }
 
