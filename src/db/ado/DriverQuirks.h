@@ -25,6 +25,13 @@ inline bool driverFetchesBlocks(DriverKind k) {
     return k == DriverKind::PostgreSQL || k == DriverKind::FreeTDS || k == DriverKind::Oracle;
 }
 
+// Where a value may be longer than any buffer, rows are fetched one at a time into bound
+// buffers, and a value that did not fit is read again with SQLGetData (SQL_GD_BOUND). Measured
+// for SQLite and PostgreSQL; other drivers get every value with SQLGetData.
+inline bool driverRereadsBoundColumns(DriverKind k) {
+    return k == DriverKind::SQLite || k == DriverKind::PostgreSQL;
+}
+
 // MDB Tools' SQLColumns lists nothing for a pattern such as "%": it wants one exact table name,
 // so the catalogue is gathered table by table from SQLTables.
 inline bool driverNeedsExactTableForColumns(DriverKind k) { return k == DriverKind::MDBTools; }

@@ -12,6 +12,7 @@ namespace ado {
 namespace {
 
 constexpr SQLULEN kLongestBoundText = 4000;        // characters; longer columns are read in pieces
+constexpr SQLLEN kRowBufferWidth = 512;            // bytes of a text bound for one row at a time
 constexpr std::size_t kBlockBytes = 1u << 20;      // of bound buffers
 constexpr std::size_t kMaxBlockRows = 256;
 constexpr std::size_t kPieceSize = 512;            // SQLGetData buffer
@@ -83,6 +84,7 @@ Piece GetPieces(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, Sink&& si
 void AddParsedText(const Column& column, std::string_view s, RowWriter& row) {
     switch (column.kind) {
     case CellKind::Integer: {
+        if (text::IsIntegerCellText(s)) return row.bytes(CellKind::IntegerText, s.data(), s.size());
         std::int64_t v;
         if (text::ParseInteger(s, v)) return row.integer(v);
         break;
@@ -108,6 +110,7 @@ void AddParsedText(const Column& column, std::string_view s, RowWriter& row) {
         break;
     }
     case CellKind::Timestamp: {
+        if (text::IsTimestampCellText(s)) return row.bytes(CellKind::TimestampText, s.data(), s.size());
         Timestamp v;
         if (text::ParseTimestamp(s, v)) return row.timestamp(v);
         break;
@@ -176,68 +179,88 @@ bool DescribeColumns(SQLHSTMT stmt, mapping::DriverKind driver, std::vector<Colu
 
 Fetcher::Fetcher(SQLHSTMT stmt, const std::vector<Column>& columns, mapping::DriverKind driver)
     : m_stmt(stmt), m_columns(columns) {
-    if (quirks::driverFetchesBlocks(driver) && !bindBlocks()) {
-        // Leave the statement as it was: no bound columns, one row a fetch.
+    const auto unbind = [this] {
         SQLFreeStmt(m_stmt, SQL_UNBIND);
         SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
         m_bindings.clear();
-        m_rowArraySize = 0;
+        m_rowArraySize = 1;
+    };
+    if (quirks::driverFetchesBlocks(driver)) {
+        if (bind(Mode::Blocks)) return;
+        unbind();
     }
+    if (quirks::driverRereadsBoundColumns(driver)) {
+        if (bind(Mode::BoundRows)) return;
+        unbind();
+    }
+    m_mode = Mode::Pieces;
 }
 
-bool Fetcher::bindBlocks() {
+bool Fetcher::bind(Mode mode) {
+    std::vector<SQLLEN> widths;
     SQLLEN rowWidth = 0;
     for (const Column& c : m_columns) {
-        const bool bounded = c.cType != SQL_C_CHAR && c.cType != SQL_C_BINARY
-                                 ? true
-                                 : !IsLongType(c.sqlType) && c.size > 0 && c.size <= kLongestBoundText;
-        if (!bounded) return false;
-        rowWidth += WidthOf(c) + static_cast<SQLLEN>(sizeof(SQLLEN));
+        SQLLEN width = WidthOf(c);
+        if (c.cType == SQL_C_CHAR || c.cType == SQL_C_BINARY) {
+            const bool bounded = !IsLongType(c.sqlType) && c.size > 0 && c.size <= kLongestBoundText;
+            if (mode == Mode::Blocks && !bounded) return false;
+            // One row at a time: a modest buffer; a longer value is read again in pieces.
+            if (mode == Mode::BoundRows) width = bounded ? std::min(width, kRowBufferWidth) : kRowBufferWidth;
+        }
+        widths.push_back(width);
+        rowWidth += width + static_cast<SQLLEN>(sizeof(SQLLEN));
     }
-    const std::size_t rows =
-        std::min(kMaxBlockRows, kBlockBytes / static_cast<std::size_t>(std::max<SQLLEN>(rowWidth, 1)));
-    if (rows < 2) return false;
-    if (!SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_BIND_TYPE,
-                                      reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) ||
-        !SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE,
-                                      reinterpret_cast<SQLPOINTER>(rows), 0)))
-        return false;
-    SQLULEN granted = 0;
-    if (!SQL_SUCCEEDED(SQLGetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr)) ||
-        granted < 1 || granted > rows)
-        return false;
-    m_rowArraySize = granted;
-    m_rowStatus.assign(m_rowArraySize, 0);
-    if (!SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0)) ||
-        !SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0)))
-        return false;
+    std::size_t rows = 1;
+    if (mode == Mode::Blocks) {
+        rows = std::min(kMaxBlockRows, kBlockBytes / static_cast<std::size_t>(std::max<SQLLEN>(rowWidth, 1)));
+        if (rows < 2) return false;
+        if (!SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_BIND_TYPE,
+                                          reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) ||
+            !SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0)))
+            return false;
+        SQLULEN granted = 0;
+        if (!SQL_SUCCEEDED(SQLGetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr)) ||
+            granted < 1 || granted > rows)
+            return false;
+        rows = granted;
+        m_rowStatus.assign(rows, 0);
+        if (!SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0)) ||
+            !SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0)))
+            return false;
+    }
+    m_rowArraySize = rows;
     m_bindings.resize(m_columns.size());
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         Binding& b = m_bindings[i];
-        b.width = WidthOf(m_columns[i]);
-        b.data.assign(static_cast<std::size_t>(b.width) * m_rowArraySize, 0);
-        b.indicators.assign(m_rowArraySize, 0);
+        b.width = widths[i];
+        b.data.assign(static_cast<std::size_t>(b.width) * rows, 0);
+        b.indicators.assign(rows, 0);
         if (!SQL_SUCCEEDED(SQLBindCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), m_columns[i].cType,
                                       b.data.data(), b.width, b.indicators.data())))
             return false;
     }
+    m_mode = mode;
     return true;
 }
 
 Fetcher::Status Fetcher::fetch(RowCache& cache) {
     m_error.clear();
-    return m_rowArraySize > 0 ? fetchBlock(cache) : fetchRow(cache);
+    return m_mode == Mode::Pieces ? fetchRow(cache) : fetchBound(cache);
 }
 
-Fetcher::Status Fetcher::fetchBlock(RowCache& cache) {
-    m_fetched = 0;
+Fetcher::Status Fetcher::fetchBound(RowCache& cache) {
+    m_fetched = 1;   // SQLFetch sets it for blocks; one row otherwise
     const SQLRETURN rc = SQLFetch(m_stmt);
     if (rc == SQL_NO_DATA) return Status::End;
     if (!SQL_SUCCEEDED(rc)) return Status::Failed;
     const int n = static_cast<int>(m_columns.size());
     for (std::size_t r = 0; r < m_fetched && r < m_rowArraySize; ++r) {
-        if (m_rowStatus[r] == SQL_ROW_NOROW) continue;
-        if (m_rowStatus[r] == SQL_ROW_ERROR) return Status::Failed;
+        if (m_mode == Mode::Blocks) {
+            if (m_rowStatus[r] == SQL_ROW_NOROW) continue;
+            if (m_rowStatus[r] == SQL_ROW_ERROR) return Status::Failed;
+        }
         RowWriter row(cache.tail(), n);
         for (int c = 0; c < n; ++c) {
             if (!addBoundCell(c, r, row)) {
@@ -277,11 +300,13 @@ bool Fetcher::addBoundCell(int c, std::size_t r, RowWriter& row) {
     }
     const SQLLEN room = column.cType == SQL_C_CHAR ? b.width - 1 : b.width;
     if (indicator == SQL_NO_TOTAL || indicator > room || indicator < 0) {
-        // Declared sizes bound the values on these drivers; should one not, fail rather than cut.
+        // Longer than its buffer: one row at a time, read it again whole.
+        if (m_mode == Mode::BoundRows) return readPieces(c, row);
+        // In blocks declared sizes bound the values; should one not, fail rather than cut.
         m_error = "The value of column \"" + column.name + "\" is longer than the column's size.";
         return false;
     }
-    if (column.asText) {
+    if (column.asText && column.kind != CellKind::Text && column.kind != CellKind::Decimal) {
         AddParsedText(column, std::string_view(p, static_cast<std::size_t>(indicator)), row);
     } else {
         row.bytes(column.kind, p, static_cast<std::size_t>(indicator));
@@ -358,6 +383,12 @@ bool Fetcher::readCell(int c, RowWriter& row) {
     }
     default: break;
     }
+    return readPieces(c, row);
+}
+
+bool Fetcher::readPieces(int c, RowWriter& row) {
+    const Column& column = m_columns[static_cast<std::size_t>(c)];
+    const auto number = static_cast<SQLUSMALLINT>(c + 1);
     if (column.asText && column.kind != CellKind::Text && column.kind != CellKind::Decimal) {
         m_scratch.clear();
         const Piece p = GetPieces(m_stmt, number, SQL_C_CHAR,

@@ -40,7 +40,13 @@ public:
     // are on the statement and error() may hold a text of the layer's own.
     Status fetch(RowCache& cache);
     const std::string& error() const { return m_error; }
-    bool fetchesBlocks() const { return m_rowArraySize > 0; }
+
+    enum class Mode {
+        Blocks,      // bound columns, many rows a fetch
+        BoundRows,   // bound columns, one row a fetch; a value longer than its buffer read again
+        Pieces,      // SQLGetData for every value, in pieces
+    };
+    Mode mode() const { return m_mode; }
 
 private:
     struct Binding {
@@ -48,10 +54,11 @@ private:
         std::vector<SQLLEN> indicators;
         SQLLEN width = 0;
     };
-    bool bindBlocks();
-    Status fetchBlock(RowCache& cache);
+    bool bind(Mode mode);
+    Status fetchBound(RowCache& cache);
     Status fetchRow(RowCache& cache);
     bool readCell(int column, RowWriter& row);
+    bool readPieces(int column, RowWriter& row);
     bool addBoundCell(int column, std::size_t r, RowWriter& row);
 
     SQLHSTMT m_stmt;
@@ -59,7 +66,8 @@ private:
     std::vector<Binding> m_bindings;
     std::vector<SQLUSMALLINT> m_rowStatus;
     SQLULEN m_fetched = 0;
-    std::size_t m_rowArraySize = 0;   // 0: row by row
+    Mode m_mode = Mode::Pieces;
+    std::size_t m_rowArraySize = 1;
     std::string m_scratch;
     std::string m_error;
 };

@@ -45,6 +45,7 @@ struct Recordset::Impl : std::enable_shared_from_this<Recordset::Impl> {
     std::vector<Column> columns;
     RowCache cache;
     RowCache::Reader reader;
+    const char* current = nullptr;   // the reader's row; null at EOF
     // The driver's side while rows remain to be read (declared in freeing order, last first).
     std::shared_ptr<odbc::Link> link;
     odbc::StmtHandle stmt;
@@ -57,9 +58,10 @@ struct Recordset::Impl : std::enable_shared_from_this<Recordset::Impl> {
     ~Impl();
     void makeFields();
     bool atEnd() const { return reader.row() >= cache.rowCount(); }
-    // Reads from the driver until the reader's row is cached or the rows are done. Throws
-    // AdoError on a driver failure, which also ends the reading.
+    // Reads from the driver until the reader's row is cached or the rows are done, and finds
+    // the row. Throws AdoError on a driver failure, which also ends the reading.
     void fill();
+    void locate();   // finds the reader's row again after rows were added
     // Reads every remaining row into the cache (failures are kept for the reader) and frees
     // the statement.
     void drain() noexcept;

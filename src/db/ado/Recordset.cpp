@@ -57,9 +57,17 @@ bool Recordset::Impl::fetchMore() {
 }
 
 void Recordset::Impl::fill() {
-    while (atEnd() && fetchMore()) {
+    try {
+        while (atEnd() && fetchMore()) {
+        }
+    } catch (const AdoError&) {
+        locate();
+        throw;
     }
+    locate();
 }
+
+void Recordset::Impl::locate() { current = atEnd() ? nullptr : cache.row(reader).data(); }
 
 void Recordset::Impl::drain() noexcept {
     try {
@@ -67,6 +75,11 @@ void Recordset::Impl::drain() noexcept {
         }
     } catch (const AdoError&) {
         // Kept in `failure`: the reader meets it at the end of the rows read.
+    }
+    try {
+        locate();
+    } catch (const AdoError&) {
+        current = nullptr;   // the temporary file cannot be read back: no current row
     }
 }
 
@@ -80,17 +93,18 @@ void Recordset::Impl::close() noexcept {
     closeStatement();
     cache.clear();
     cache.first(reader);
+    current = nullptr;
     failure.clear();
     open = false;
 }
 
 RowView Recordset::Impl::currentRow() {
     requireOpen();
-    if (atEnd()) {
+    if (!current) {
         connection->errors().Clear();
         detail::FailWith(*connection, kNoCurrentRecordText, adErrNoCurrentRecord);
     }
-    return cache.row(reader);
+    return RowView(current);
 }
 
 // ---- Recordset ----------------------------------------------------------------------------

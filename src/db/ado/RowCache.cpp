@@ -72,6 +72,16 @@ Value RowView::value(int column) const {
     case CellKind::Date: return date(column);
     case CellKind::Time: return time(column);
     case CellKind::Timestamp: return timestamp(column);
+    case CellKind::IntegerText: {
+        std::int64_t v = 0;
+        text::ParseInteger(bytes(column), v);
+        return v;
+    }
+    case CellKind::TimestampText: {
+        Timestamp t;
+        text::ParseTimestamp(bytes(column), t);
+        return t;
+    }
     }
     return Null{};
 }
@@ -92,21 +102,20 @@ void RowView::appendCellText(int column, std::string& out) const {
     case CellKind::Date: text::AppendDate(out, date(column)); return;
     case CellKind::Time: text::AppendTime(out, time(column)); return;
     case CellKind::Timestamp: text::AppendTimestamp(out, timestamp(column)); return;
+    case CellKind::IntegerText: out.append(bytes(column)); return;
+    case CellKind::TimestampText: {
+        // The time is left out at midnight.
+        const std::string_view t = bytes(column);
+        out.append(t.substr(0, t.substr(11) == "00:00:00" ? 10 : t.size()));
+        return;
+    }
     }
 }
 
 // ---- RowWriter ----------------------------------------------------------------------------
 
-RowWriter::RowWriter(std::vector<char>& buffer, int columns)
-    : m_buffer(buffer), m_start(buffer.size()) {
-    buffer.resize(m_start + 4 + 4 * static_cast<std::size_t>(columns));
-}
-
-void RowWriter::begin(CellKind kind) {
-    const auto offset = static_cast<std::uint32_t>(m_buffer.size() - m_start);
-    std::memcpy(m_buffer.data() + m_start + 4 + 4 * static_cast<std::size_t>(m_column++), &offset,
-                sizeof offset);
-    m_buffer.push_back(static_cast<char>(kind));
+RowWriter::RowWriter(ByteBuffer& buffer, int columns) : m_buffer(buffer), m_start(buffer.size()) {
+    buffer.extend(4 + 4 * static_cast<std::size_t>(columns));
 }
 
 void RowWriter::date(const Date& d) {
@@ -133,24 +142,6 @@ void RowWriter::timestamp(const Timestamp& t) {
     put(&p, sizeof p);
 }
 
-void RowWriter::beginBytes(CellKind kind) {
-    begin(kind);
-    m_lengthAt = m_buffer.size();
-    m_buffer.resize(m_lengthAt + 4);
-}
-
-void RowWriter::endBytes() {
-    const auto length = static_cast<std::uint32_t>(m_buffer.size() - m_lengthAt - 4);
-    std::memcpy(m_buffer.data() + m_lengthAt, &length, sizeof length);
-}
-
-void RowWriter::finish() {
-    const auto size = static_cast<std::uint32_t>(m_buffer.size() - m_start);
-    std::memcpy(m_buffer.data() + m_start, &size, sizeof size);
-}
-
-void RowWriter::abandon() { m_buffer.resize(m_start); }
-
 // ---- RowCache -----------------------------------------------------------------------------
 
 RowCache::RowCache(std::size_t memoryBudget, std::size_t blockSize)
@@ -165,7 +156,7 @@ RowCache::~RowCache() {
 void RowCache::newTail() {
     Block b;
     b.firstRow = m_rows;
-    b.memory = std::make_shared<std::vector<char>>();
+    b.memory = std::make_shared<ByteBuffer>();
     b.memory->reserve(m_blockSize + m_blockSize / 4);
     m_blocks.push_back(std::move(b));
 }
@@ -252,8 +243,9 @@ RowView RowCache::row(Reader& r) const {
             r.m_data = b.memory;
         } else {
             r.m_data.reset();
-            if (!r.m_own) r.m_own = std::make_shared<std::vector<char>>();
-            r.m_own->resize(b.bytes);
+            if (!r.m_own) r.m_own = std::make_shared<ByteBuffer>();
+            r.m_own->truncate(0);
+            r.m_own->extend(b.bytes);
             std::size_t done = 0;
             while (done < b.bytes) {
                 const ssize_t n = pread(m_fd, r.m_own->data() + done, b.bytes - done,

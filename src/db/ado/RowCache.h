@@ -7,15 +7,56 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
 namespace ado {
 
 enum class CellKind : std::uint8_t {
-    Null, Integer, Double, Boolean, Text, Decimal, Binary, Date, Time, Timestamp
+    Null, Integer, Double, Boolean, Text, Decimal, Binary, Date, Time, Timestamp,
+    // A driver's text already in the cell-text form of an integer or a timestamp
+    // ("YYYY-MM-DD HH:MM:SS"): kept as it came, read as a number or timestamp on request.
+    IntegerText, TimestampText,
+};
+
+// A growable byte buffer that, unlike std::vector<char>, does not zero what it adds.
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+    ~ByteBuffer() { std::free(m_data); }
+    char* data() { return m_data; }
+    const char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    void reserve(std::size_t n) {
+        if (n > m_capacity) grow(n);
+    }
+    // n more bytes at the end, left for the caller to fill.
+    char* extend(std::size_t n) {
+        if (m_size + n > m_capacity) grow(m_size + n);
+        char* p = m_data + m_size;
+        m_size += n;
+        return p;
+    }
+    void truncate(std::size_t n) { m_size = n; }
+
+private:
+    void grow(std::size_t need) {
+        std::size_t capacity = m_capacity < 256 ? 256 : m_capacity * 2;
+        while (capacity < need) capacity *= 2;
+        char* p = static_cast<char*>(std::realloc(m_data, capacity));
+        if (!p) throw std::bad_alloc();
+        m_data = p;
+        m_capacity = capacity;
+    }
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
 
 // One packed row: [u32 size][u32 offset of each cell] then the cells, each a kind byte and
@@ -23,6 +64,7 @@ enum class CellKind : std::uint8_t {
 class RowView {
 public:
     explicit RowView(const char* row) : m_row(row) {}
+    const char* data() const { return m_row; }
     CellKind kind(int column) const { return static_cast<CellKind>(*cell(column)); }
     std::int64_t integer(int column) const { return load<std::int64_t>(cell(column) + 1); }
     double real(int column) const { return load<double>(cell(column) + 1); }
@@ -55,7 +97,7 @@ private:
 // Packs one row at the end of a buffer, cell by cell in column order.
 class RowWriter {
 public:
-    RowWriter(std::vector<char>& buffer, int columns);
+    RowWriter(ByteBuffer& buffer, int columns);
     void null() { begin(CellKind::Null); }
     void integer(std::int64_t v) { begin(CellKind::Integer); put(&v, sizeof v); }
     void real(double v) { begin(CellKind::Double); put(&v, sizeof v); }
@@ -64,25 +106,39 @@ public:
     void time(const Time& t);
     void timestamp(const Timestamp& t);
     void bytes(CellKind kind, const void* data, std::size_t n) {
-        beginBytes(kind);
-        appendBytes(data, n);
-        endBytes();
+        begin(kind);
+        const auto length = static_cast<std::uint32_t>(n);
+        char* p = m_buffer.extend(sizeof length + n);
+        std::memcpy(p, &length, sizeof length);
+        std::memcpy(p + sizeof length, data, n);
     }
     // A text or binary value given in pieces.
-    void beginBytes(CellKind kind);
+    void beginBytes(CellKind kind) {
+        begin(kind);
+        m_lengthAt = m_buffer.size();
+        m_buffer.extend(4);
+    }
     void appendBytes(const void* data, std::size_t n) { put(data, n); }
-    void endBytes();
-    void finish();   // writes the row's size
-    void abandon();  // takes the unfinished row off the buffer
+    void endBytes() {
+        const auto length = static_cast<std::uint32_t>(m_buffer.size() - m_lengthAt - 4);
+        std::memcpy(m_buffer.data() + m_lengthAt, &length, sizeof length);
+    }
+    void finish() {   // writes the row's size
+        const auto size = static_cast<std::uint32_t>(m_buffer.size() - m_start);
+        std::memcpy(m_buffer.data() + m_start, &size, sizeof size);
+    }
+    void abandon() { m_buffer.truncate(m_start); }   // takes the unfinished row off the buffer
 
 private:
-    void begin(CellKind kind);
-    void put(const void* data, std::size_t n) {
-        const std::size_t at = m_buffer.size();
-        m_buffer.resize(at + n);
-        std::memcpy(m_buffer.data() + at, data, n);
+    void begin(CellKind kind) {
+        const auto offset = static_cast<std::uint32_t>(m_buffer.size() - m_start);
+        char* p = m_buffer.extend(1);
+        std::memcpy(m_buffer.data() + m_start + 4 + 4 * static_cast<std::size_t>(m_column++), &offset,
+                    sizeof offset);
+        *p = static_cast<char>(kind);
     }
-    std::vector<char>& m_buffer;
+    void put(const void* data, std::size_t n) { std::memcpy(m_buffer.extend(n), data, n); }
+    ByteBuffer& m_buffer;
     std::size_t m_start;
     std::size_t m_lengthAt = 0;
     int m_column = 0;
@@ -100,7 +156,7 @@ public:
 
     // Writing: pack a row into tail() with a RowWriter, then call rowAdded().
     // rowAdded throws AdoError when the temporary file cannot be written (a full disk).
-    std::vector<char>& tail() { return *m_blocks.back().memory; }
+    ByteBuffer& tail() { return *m_blocks.back().memory; }
     void rowAdded();
     std::uint64_t rowCount() const { return m_rows; }
     void clear();
@@ -116,8 +172,8 @@ public:
         std::size_t m_block = 0;
         std::size_t m_offset = 0;
         std::size_t m_loaded = static_cast<std::size_t>(-1);
-        std::shared_ptr<const std::vector<char>> m_data;   // the block being read
-        std::shared_ptr<std::vector<char>> m_own;          // buffer for blocks read back from disk
+        std::shared_ptr<const ByteBuffer> m_data;   // the block being read
+        std::shared_ptr<ByteBuffer> m_own;          // buffer for blocks read back from disk
     };
     void first(Reader& r) const;
     void next(Reader& r) const;   // to the following row (which may not be read yet)
@@ -130,7 +186,7 @@ private:
         std::uint64_t firstRow = 0;
         std::size_t bytes = 0;              // of a sealed block
         std::uint64_t fileOffset = 0;
-        std::shared_ptr<std::vector<char>> memory;   // null once written to the file
+        std::shared_ptr<ByteBuffer> memory;   // null once written to the file
     };
     void seal();
     void newTail();

@@ -49,26 +49,18 @@ std::vector<Column> SchemaColumns() {
 }
 
 std::string TextAt(const RowView& row, int column, int count) {
-    if (column >= count) return {};
-    switch (row.kind(column)) {
-    case CellKind::Text:
-    case CellKind::Decimal: return std::string(row.bytes(column));
-    case CellKind::Null: return {};
-    default: {
-        std::string s;
-        row.appendCellText(column, s);
-        return s;
-    }
-    }
+    std::string s;
+    if (column < count) row.appendCellText(column, s);
+    return s;
 }
 
 std::optional<std::int64_t> NumberAt(const RowView& row, int column, int count) {
     if (column >= count) return std::nullopt;
-    if (row.kind(column) == CellKind::Integer) return row.integer(column);
-    std::int64_t v = 0;
-    if ((row.kind(column) == CellKind::Text || row.kind(column) == CellKind::Decimal) &&
-        text::ParseInteger(row.bytes(column), v))
-        return v;
+    const Value v = row.value(column);
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    std::int64_t n = 0;
+    if (const auto* s = std::get_if<std::string>(&v); s && text::ParseInteger(*s, n)) return n;
+    if (const auto* d = std::get_if<Decimal>(&v); d && text::ParseInteger(d->digits, n)) return n;
     return std::nullopt;
 }
 
@@ -191,6 +183,7 @@ RecordsetPtr Connection::OpenSchema(SchemaEnum schema) {
     recordset->makeFields();
     detail::Register(*this, recordset, false);
     recordset->cache.first(recordset->reader);
+    recordset->fill();
     return detail::MakeRecordset(recordset);
 }
 

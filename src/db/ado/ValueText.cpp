@@ -3,24 +3,47 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace ado::text {
 namespace {
 
-void AppendPadded(std::string& out, int v, int width) {
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes v as exactly `width` (2 or 4) digits; other values take what they need.
+char* PutDigits(char* p, int v, int width) {
+    if (width == 2 && v >= 0 && v <= 99) {
+        std::memcpy(p, kPairs + 2 * v, 2);
+        return p + 2;
+    }
+    if (width == 4 && v >= 0 && v <= 9999) {
+        std::memcpy(p, kPairs + 2 * (v / 100), 2);
+        std::memcpy(p + 2, kPairs + 2 * (v % 100), 2);
+        return p + 4;
+    }
     char buf[16];
-    char* p = buf + sizeof buf;
-    const bool negative = v < 0;
-    unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-    int digits = 0;
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-        ++digits;
-    } while (u != 0);
-    while (digits++ < width) *--p = '0';
-    if (negative) *--p = '-';
-    out.append(p, static_cast<std::size_t>(buf + sizeof buf - p));
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    for (auto n = r.ptr - buf; n < width; ++n) *p++ = '0';
+    return std::copy(buf, r.ptr, p);
+}
+
+char* PutDate(char* p, int year, int month, int day) {
+    p = PutDigits(p, year, 4);
+    *p++ = '-';
+    p = PutDigits(p, month, 2);
+    *p++ = '-';
+    return PutDigits(p, day, 2);
+}
+
+char* PutTime(char* p, int hour, int minute, int second) {
+    p = PutDigits(p, hour, 2);
+    *p++ = ':';
+    p = PutDigits(p, minute, 2);
+    *p++ = ':';
+    return PutDigits(p, second, 2);
 }
 
 // Reads exactly `count` digits at s[pos].
@@ -104,26 +127,23 @@ void AppendDouble(std::string& out, double v) {
 void AppendBoolean(std::string& out, bool v) { out += v ? "-1" : "0"; }
 
 void AppendDate(std::string& out, const Date& d) {
-    AppendPadded(out, d.year, 4);
-    out += '-';
-    AppendPadded(out, d.month, 2);
-    out += '-';
-    AppendPadded(out, d.day, 2);
+    char buf[48];
+    out.append(buf, static_cast<std::size_t>(PutDate(buf, d.year, d.month, d.day) - buf));
 }
 
 void AppendTime(std::string& out, const Time& t) {
-    AppendPadded(out, t.hour, 2);
-    out += ':';
-    AppendPadded(out, t.minute, 2);
-    out += ':';
-    AppendPadded(out, t.second, 2);
+    char buf[48];
+    out.append(buf, static_cast<std::size_t>(PutTime(buf, t.hour, t.minute, t.second) - buf));
 }
 
 void AppendTimestamp(std::string& out, const Timestamp& t) {
-    AppendDate(out, Date{t.year, t.month, t.day});
-    if (t.hour == 0 && t.minute == 0 && t.second == 0) return;
-    out += ' ';
-    AppendTime(out, Time{t.hour, t.minute, t.second});
+    char buf[64];
+    char* p = PutDate(buf, t.year, t.month, t.day);
+    if (t.hour != 0 || t.minute != 0 || t.second != 0) {
+        *p++ = ' ';
+        p = PutTime(p, t.hour, t.minute, t.second);
+    }
+    out.append(buf, static_cast<std::size_t>(p - buf));
 }
 
 void AppendHex(std::string& out, const unsigned char* bytes, std::size_t n) {
@@ -193,7 +213,39 @@ bool ParseTime(std::string_view s, Time& t) {
     return ReadTime(s, pos, t, fraction);
 }
 
+namespace {
+
+// The fields of a valid "YYYY-MM-DD HH:MM:SS" (or with 'T'), read straight from their places.
+bool ReadCommonTimestamp(std::string_view s, Timestamp& t) {
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || (s[10] != ' ' && s[10] != 'T') || s[13] != ':' ||
+        s[16] != ':')
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    constexpr unsigned zero = '0';
+    unsigned d[19];
+    d[0] = p[0] - zero, d[1] = p[1] - zero, d[2] = p[2] - zero, d[3] = p[3] - zero;
+    d[5] = p[5] - zero, d[6] = p[6] - zero, d[8] = p[8] - zero, d[9] = p[9] - zero;
+    d[11] = p[11] - zero, d[12] = p[12] - zero, d[14] = p[14] - zero, d[15] = p[15] - zero;
+    d[17] = p[17] - zero, d[18] = p[18] - zero;
+    // Every place but the separators holds a digit.
+    const bool bad = (d[0] > 9) | (d[1] > 9) | (d[2] > 9) | (d[3] > 9) | (d[5] > 9) | (d[6] > 9) | (d[8] > 9) |
+                     (d[9] > 9) | (d[11] > 9) | (d[12] > 9) | (d[14] > 9) | (d[15] > 9) | (d[17] > 9) | (d[18] > 9);
+    if (bad) return false;
+    t.year = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
+    t.month = static_cast<int>(d[5] * 10 + d[6]);
+    t.day = static_cast<int>(d[8] * 10 + d[9]);
+    t.hour = static_cast<int>(d[11] * 10 + d[12]);
+    t.minute = static_cast<int>(d[14] * 10 + d[15]);
+    t.second = static_cast<int>(d[17] * 10 + d[18]);
+    t.fraction = 0;
+    return t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31 && t.hour <= 23 && t.minute <= 59 &&
+           t.second <= 60;
+}
+
+}  // namespace
+
 bool ParseTimestamp(std::string_view s, Timestamp& t) {
+    if (s.size() == 19) return ReadCommonTimestamp(s, t);
     std::size_t pos = 0;
     Date d;
     if (!ReadDate(s, pos, d)) return false;
@@ -206,6 +258,21 @@ bool ParseTimestamp(std::string_view s, Timestamp& t) {
     }
     t = Timestamp{d.year, d.month, d.day, time.hour, time.minute, time.second, fraction};
     return true;
+}
+
+bool IsIntegerCellText(std::string_view s) {
+    // "0", or an optional '-' and 1 to 18 digits without a leading zero (19 may not fit).
+    const std::string_view digits = !s.empty() && s.front() == '-' ? s.substr(1) : s;
+    if (digits.empty() || digits.size() > 18) return false;
+    if (digits.front() == '0') return s == "0";
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool IsTimestampCellText(std::string_view s) {
+    Timestamp t;
+    return s.size() == 19 && s[10] == ' ' && ReadCommonTimestamp(s, t);
 }
 
 }  // namespace ado::text

@@ -32,4 +32,9 @@ bool ParseTime(std::string_view s, Time& t);     // HH:MM[:SS[.fraction]]
 // YYYY-MM-DD[( |T)HH:MM[:SS[.fraction]]]; the fraction in nanoseconds.
 bool ParseTimestamp(std::string_view s, Timestamp& t);
 
+// Texts that are already their own cell text: an integer's digits as AppendInteger writes them
+// (within 64 bits), and a valid "YYYY-MM-DD HH:MM:SS" timestamp.
+bool IsIntegerCellText(std::string_view s);
+bool IsTimestampCellText(std::string_view s);
+
 }  // namespace ado::text

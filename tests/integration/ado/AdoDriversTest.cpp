@@ -276,6 +276,37 @@ TEST_P(AdoDrivers, EarlierResultStaysReadableWhileLaterStatementsRun) {
     EXPECT_EQ(ReadRows(first, 2), head);
 }
 
+// Values longer than any buffer arrive whole: long texts, binaries, and on SQLite a text in a
+// column whose declared size is smaller (SQLite does not hold a column to it).
+TEST_P(AdoDrivers, LongValuesArriveWhole) {
+    if (!writable()) GTEST_SKIP() << "MDB Tools cannot store values";
+    const std::string t = table("long");
+    const bool pg = GetParam() == Backend::PostgreSQL;
+    Exec(m_conn, "create table " + t + "(id integer, body text, small varchar(10), bin " +
+                     (pg ? "bytea" : "blob") + ")");
+    // 40,000 characters, 100,000 bytes: a piece boundary falls inside a Chinese character.
+    std::string body;
+    for (int i = 0; i < 10000; ++i) body += "ab中文";
+    const std::string small = pg ? "ten chars!" : std::string(3000, 'q') + "尾";
+    std::string hex;
+    std::string expectedBin = "0x";
+    for (int i = 0; i < 3000; ++i) {
+        static const char* digits = "0123456789ABCDEF";
+        hex += digits[(i % 256) >> 4];
+        hex += digits[i % 16];
+    }
+    expectedBin += hex;
+    Exec(m_conn, "insert into " + t + " values (1, '" + body + "', '" + small + "', " +
+                     (pg ? "decode('" + hex + "', 'hex')" : "x'" + hex + "'") + "), (2, 'short', 'x', null)");
+    const auto rows = ReadRows(Query(m_conn, "select * from " + t + " order by id"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1].size(), body.size());
+    EXPECT_EQ(rows[0][1], body);
+    EXPECT_EQ(rows[0][2], small);
+    EXPECT_EQ(rows[0][3], expectedBin);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "short", "x", ""}));
+}
+
 TEST_P(AdoDrivers, ColumnsCatalogueListsEachTableInOneRun) {
     std::string tableName;
     std::vector<std::string> columns;

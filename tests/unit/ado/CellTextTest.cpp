@@ -108,3 +108,20 @@ TEST(ValueText, ParsesOnlyWholeTexts) {
     EXPECT_TRUE(text::ParseTime("23:59:59", tm));
     EXPECT_FALSE(text::ParseTime("24:00:00", tm));
 }
+
+// A driver text that is already what CellText would write may be kept as it came.
+TEST(ValueText, TextsThatAreTheirOwnCellText) {
+    for (const char* s : {"0", "7", "-12", "123456789012345678"}) {
+        EXPECT_TRUE(text::IsIntegerCellText(s)) << s;
+        std::int64_t v = 0;
+        ASSERT_TRUE(text::ParseInteger(s, v));
+        EXPECT_EQ(CellText(Value{v}), s);
+    }
+    for (const char* s : {"", "-", "-0", "007", "+5", "1.0", "1e3", "1234567890123456789", "12a"})
+        EXPECT_FALSE(text::IsIntegerCellText(s)) << s;
+    EXPECT_TRUE(text::IsTimestampCellText("2024-02-29 13:45:30"));
+    EXPECT_TRUE(text::IsTimestampCellText("2024-02-29 00:00:00"));
+    for (const char* s : {"2024-02-29T13:45:30", "2024-02-29 13:45", "2024-13-01 00:00:00", "2024-02-29 24:00:00",
+                          "2024-02-29 13:45:30.5", "2024-02-29"})
+        EXPECT_FALSE(text::IsTimestampCellText(s)) << s;
+}
