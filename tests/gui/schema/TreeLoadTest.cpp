@@ -87,6 +87,7 @@ private slots:
     void emptyDatabaseLeavesOnlyRootExpanded();
     void failurePartWayKeepsWhatItHasAndRetrySucceeds();
     void missingConnectionOrFileEndsInSilence();
+    void accessFileLoadsTableByTable();
     void largeCatalogueArrivesInBatchesEndingWithExactCount();
     void overlappingLoadsLeaveOneCompleteTree();
     void queryOnInterfaceThreadDuringLoad();
@@ -192,6 +193,20 @@ void TreeLoadTest::missingConnectionOrFileEndsInSilence() {
         QCOMPARE(p.status, std::vector<QString>{QStringLiteral("Load tree table...")});
     }
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.mdb"))));
+}
+
+void TreeLoadTest::accessFileLoadsTableByTable() {
+    // MDB Tools lists columns only for one exact table name; the tree still shows them all.
+    const QString sample = qEnvironmentVariable("QUORVEX_MDB_SAMPLE");
+    QVERIFY2(!sample.isEmpty(), "QUORVEX_MDB_SAMPLE is not set: it must name node-adodb.mdb (scripts/test.sh sets it)");
+    const std::string connectionString = MakeAccessConnectionString(sample.toStdString());
+    Page p;
+    QSignalSpy ended(&p.loader(), &CTreeLoader::LoadEnded);
+    p.Start(connectionString);
+    QVERIFY(WaitForEnd(ended));
+    const std::string dump = DumpTree(p.tree());
+    QCOMPARE(dump, CatalogueDump(connectionString));
+    QVERIFY2(dump.find("\n  Users [-]\n") != std::string::npos, dump.c_str());
 }
 
 void TreeLoadTest::largeCatalogueArrivesInBatchesEndingWithExactCount() {
