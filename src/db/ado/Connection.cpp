@@ -17,7 +17,7 @@ void NoteLinkFailure(Connection& c, const std::vector<Error>& records) {
     if (!impl.link || impl.broken) return;
     bool lost = std::any_of(records.begin(), records.end(),
                             [](const Error& e) { return odbc::IsLinkFailure(e.SQLState); });
-    if (!lost && !quirks::driverCrashesOnNullLengthPointer(impl.driver)) {
+    if (!lost && quirks::driverAnswersConnectionQueries(impl.driver)) {
         SQLUINTEGER dead = SQL_CD_FALSE;
         lost = SQL_SUCCEEDED(SQLGetConnectAttr(impl.link->dbc(), SQL_ATTR_CONNECTION_DEAD, &dead,
                                                0, nullptr)) &&

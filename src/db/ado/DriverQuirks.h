@@ -36,9 +36,12 @@ inline bool driverRereadsBoundColumns(DriverKind k) {
 // so the catalogue is gathered table by table from SQLTables.
 inline bool driverNeedsExactTableForColumns(DriverKind k) { return k == DriverKind::MDBTools; }
 
-// MDB Tools answers SQLGetInfo with garbage and its SQLColAttribute crashes the process when
-// given a null length pointer: ask it nothing beyond SQLDescribeCol.
+// MDB Tools' SQLColAttribute crashes the process when given a null length pointer: ask it
+// nothing beyond SQLDescribeCol.
 inline bool driverCrashesOnNullLengthPointer(DriverKind k) { return k == DriverKind::MDBTools; }
+
+// MDB Tools answers SQLGetInfo and SQLGetConnectAttr with whatever was in the caller's buffer.
+inline bool driverAnswersConnectionQueries(DriverKind k) { return k != DriverKind::MDBTools; }
 
 // FreeTDS speaking TDS 5.0 with a login time-out set hangs for good once the time-out expires,
 // even after the server closes the socket; without one it returns when the server answers or
@@ -46,8 +49,5 @@ inline bool driverCrashesOnNullLengthPointer(DriverKind k) { return k == DriverK
 inline bool driverHangsWhenLoginTimeoutExpires(DriverKind k, std::string_view odbcConnectionString) {
     return k == DriverKind::FreeTDS && odbcConnectionString.find("TDS_Version=5.0") != std::string_view::npos;
 }
-
-// MDB Tools fails to open a file without a diagnostic record.
-inline bool driverMayFailWithoutDiagnostics(DriverKind k) { return k == DriverKind::MDBTools; }
 
 }  // namespace ado::quirks

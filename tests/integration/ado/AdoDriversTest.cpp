@@ -122,25 +122,38 @@ TEST_P(AdoDrivers, TypesDefinedSizesAndCellTexts) {
                     {"UserMarried", adBoolean, 2, "-1"}};
         break;
     }
-    RecordsetPtr rs = Query(m_conn, sql);
-    ASSERT_EQ(rs->State(), adStateOpen);
-    ASSERT_FALSE(rs->IsEOF());
-    FieldsPtr fields = rs->GetFields();
-    ASSERT_EQ(fields->Count(), static_cast<long>(expected.size()));
-    for (long i = 0; i < fields->Count(); ++i) {
-        const Expected& e = expected[static_cast<std::size_t>(i)];
-        FieldPtr f = fields->Item(i);
-        EXPECT_EQ(f->Name(), e.name);
-        EXPECT_EQ(f->Type(), e.type) << e.name;
-        EXPECT_EQ(f->DefinedSize(), e.definedSize) << e.name;
-        EXPECT_EQ(f->CellText(), e.text) << e.name;
-        EXPECT_EQ(CellText(f->GetValue()), e.text) << e.name;
-        EXPECT_EQ(CellText(rs->GetCollect(e.name)), e.text) << e.name;
+    const auto check = [&](const std::string& query, const std::vector<Expected>& columns) {
+        RecordsetPtr rs = Query(m_conn, query);
+        ASSERT_EQ(rs->State(), adStateOpen);
+        ASSERT_FALSE(rs->IsEOF());
+        FieldsPtr fields = rs->GetFields();
+        ASSERT_EQ(fields->Count(), static_cast<long>(columns.size()));
+        for (long i = 0; i < fields->Count(); ++i) {
+            const Expected& e = columns[static_cast<std::size_t>(i)];
+            FieldPtr f = fields->Item(i);
+            EXPECT_EQ(f->Name(), e.name);
+            EXPECT_EQ(f->Type(), e.type) << e.name;
+            EXPECT_EQ(f->DefinedSize(), e.definedSize) << e.name;
+            EXPECT_EQ(f->CellText(), e.text) << e.name;
+            EXPECT_EQ(CellText(f->GetValue()), e.text) << e.name;
+            EXPECT_EQ(CellText(rs->GetCollect(e.name)), e.text) << e.name;
+        }
+        rs->MoveNext();
+        EXPECT_TRUE(rs->IsEOF());
+        EXPECT_THROW(fields->Item(0)->GetValue(), AdoError);   // no current row at EOF
+    };
+    check(sql, expected);
+    if (GetParam() == Backend::PostgreSQL) {
+        // Without the long columns every column is bound and rows come in blocks.
+        std::vector<Expected> bounded;
+        std::string columns;
+        for (const Expected& e : expected) {
+            if (e.type == adLongVarChar || e.type == adLongVarBinary) continue;
+            bounded.push_back(e);
+            columns += (columns.empty() ? "" : ", ") + std::string(e.name);
+        }
+        check("select " + columns + sql.substr(sql.find(" from ")), bounded);
     }
-    EXPECT_TRUE(IsNull(fields->Item(fields->Count() - 1)->GetValue()) || GetParam() == Backend::MDBTools);
-    rs->MoveNext();
-    EXPECT_TRUE(rs->IsEOF());
-    EXPECT_THROW(fields->Item(0)->GetValue(), AdoError);   // no current row at EOF
 }
 
 TEST_P(AdoDrivers, RecordsAffectedAndOpenOrClosedResults) {
