@@ -3,6 +3,8 @@
 // writes a statement template of the current SQL kind into the editor.
 #pragma once
 
+#include "schema/SqlTemplates.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -18,7 +20,7 @@ public:
     ~CLeftbar() override;
 
     // The tree's node texts: the root, tables under it, columns under each table.
-    static constexpr const char* kRootText = "表结构";
+    static constexpr const char* kRootText = kTableTreeRoot;
     // Images of the tree (0 is unused).
     enum TreeImage { ImageRoot = 1, ImageTable = 2, ImageColumn = 3 };
 

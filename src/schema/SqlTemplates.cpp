@@ -2,9 +2,6 @@
 
 namespace {
 
-// The text of the tree's root: a node under it is a table.
-const std::string kRoot = "表结构";
-
 void Remove(std::string& text, const std::string& part) { ReplaceAll(text, part, {}); }
 
 // White space as the template lists meet it: blanks, tabs and line breaks.
@@ -64,7 +61,7 @@ std::string MakeSelectSql(std::string item, std::string parent) {
     }
 
     std::string result;
-    if (parent != kRoot) {
+    if (parent != kTableTreeRoot) {
         result = "SELECT " + s_strSelectList + " FROM " + parent;
     } else {
         s_strSelectList.clear();
@@ -77,7 +74,7 @@ std::string MakeSelectSql(std::string item, std::string parent) {
 }
 
 std::string MakeDeleteSql(std::string item, std::string parent) {
-    if (parent == kRoot) return "DELETE FROM " + item;
+    if (parent == kTableTreeRoot) return "DELETE FROM " + item;
     return {};
 }
 
@@ -87,7 +84,7 @@ std::string MakeInsertSql(std::string item, std::string parent) {
     if (parent.empty()) return {};
 
     std::string result;
-    if (parent == kRoot) {
+    if (parent == kTableTreeRoot) {
         result = "INSERT INTO " + item + " VALUES()";
         s_strInsertCols.clear();
     } else {
@@ -114,7 +111,7 @@ std::string MakeUpdateSql(std::string item, std::string parent) {
     static std::string s_strUpdateList;
     if (parent.empty()) return {};
 
-    if (parent == kRoot) {
+    if (parent == kTableTreeRoot) {
         s_strUpdateList.clear();
         return "UPDATE " + item + " SET ";
     }
@@ -152,7 +149,7 @@ std::string MakeSqlForType(const std::string& sqlType, const std::string& item,
 }
 
 std::string TableNameOfNode(const std::string& item, const std::string& parent) {
-    return parent == kRoot ? item : parent;
+    return parent == kTableTreeRoot ? item : parent;
 }
 
 std::string SqlTypeWord(const std::string& sqlType) {

@@ -11,6 +11,9 @@
 
 #include <string>
 
+// The text of the table tree's root; a node under it is a table.
+inline constexpr char kTableTreeRoot[] = "表结构";
+
 std::string MakeSelectSql(std::string item, std::string parent);
 std::string MakeInsertSql(std::string item, std::string parent);
 std::string MakeUpdateSql(std::string item, std::string parent);

@@ -212,6 +212,12 @@ void CTreeLoader::Post(Batch&& batch) {
 void CTreeLoader::ApplyBatch(Batch& batch) {
     State& s = *m_pState;
     if (batch.generation != s.current.load() || !s.running) return;
+    if (s.tree->topLevelItem(0) != s.root) {
+        // The tree was emptied behind the load's back: its nodes have nowhere to go.
+        Cancel();
+        emit LoadEnded(false);
+        return;
+    }
 
     // Build the batch's nodes off the tree and insert them together: columns that continue the
     // last table of the previous batch, then the new tables with their columns already attached.
