@@ -8,11 +8,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
-// Qt's event queue synchronises through futexes that ThreadSanitizer cannot see; the hand-off of
-// a batch from the worker to the interface thread is declared to it explicitly.
+// Qt's event queue synchronises inside Qt's own (uninstrumented) code, which ThreadSanitizer does
+// not always see; the hand-off of a batch from the worker to the interface thread is declared to
+// it explicitly.
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
@@ -160,12 +163,15 @@ void CTreeLoader::LoadTreeThreadProc(Job job) {
     const auto stale = [&job] { return job.current->load() != job.generation; };
     Batch batch;
     batch.generation = job.generation;
+    // Released after the last batch has gone: closing them is no part of the wait for the tree.
+    ado::ConnectionPtr connection;
+    ado::RecordsetPtr rows;
     try {
         if (job.connectionString.empty()) throw ado::AdoError::pointer();
-        ado::ConnectionPtr connection = ado::Connection::Create();
+        connection = ado::Connection::Create();
         connection->Open(job.connectionString);
         if (stale()) return;
-        ado::RecordsetPtr rows = job.openCatalogue(connection);
+        rows = job.openCatalogue(connection);
 
         std::string previousTable;
         int count = 0;
