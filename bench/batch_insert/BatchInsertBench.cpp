@@ -74,6 +74,28 @@ void BM_EditorBatchPath(benchmark::State& state) {
                                                         benchmark::Counter::kIsRate);
 }
 
+// The same statements through the program's data-access layer alone (no editor, no result
+// view): tells the layer's share of the difference from the editor's.
+void BM_DataLayerLoop(benchmark::State& state) {
+    std::vector<std::string> statements;
+    for (int i = 0; i < kBatches; ++i) statements.push_back(Statement(i));
+    ado::CommandPtr command = ado::Command::Create();
+    command->PutRefActiveConnection(theApp.m_pConnection);
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyTable();
+        state.ResumeTiming();
+        for (const std::string& sql : statements) {
+            long affected = 0;
+            command->PutCommandText(sql);
+            command->Execute(&affected);
+        }
+        state.PauseTiming();
+        if (RowCount() != kBatches) state.SkipWithError("not every statement ran");
+        state.ResumeTiming();
+    }
+}
+
 // The same statements through bare ODBC calls.
 void BM_PlainOdbcLoop(benchmark::State& state) {
     SQLHENV env = SQL_NULL_HENV;
@@ -123,6 +145,7 @@ void BM_PlainOdbcLoop(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EditorBatchPath)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DataLayerLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlainOdbcLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
