@@ -3,6 +3,7 @@
 #include "schema/Leftbar.h"
 #include "schema/TreeImages.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QTreeWidget>
 
@@ -97,11 +98,17 @@ struct CTreeLoader::State {
 CTreeLoader::CTreeLoader(QTreeWidget* tree, QObject* parent)
     : QObject(parent), m_pState(std::make_unique<State>()) {
     m_pState->tree = tree;
+    // However the program ends, no load runs on past the event loop.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &CTreeLoader::StopAll);
 }
 
-CTreeLoader::~CTreeLoader() {
+CTreeLoader::~CTreeLoader() { StopAll(); }
+
+void CTreeLoader::StopAll() {
     Cancel();
     for (State::Worker& worker : m_pState->workers) worker.thread.join();
+    m_pState->workers.clear();
 }
 
 ado::RecordsetPtr CTreeLoader::OpenColumnsSchema(const ado::ConnectionPtr& connection) {

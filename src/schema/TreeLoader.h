@@ -31,7 +31,8 @@ public:
 
     explicit CTreeLoader(QTreeWidget* tree, QObject* parent = nullptr);
     // Cancels a running load and waits for every thread it started (a thread blocked in the
-    // driver is waited for until the driver returns).
+    // driver is waited for until the driver returns). The same happens when the application's
+    // event loop is about to end.
     ~CTreeLoader() override;
 
     // The columns schema rowset (adSchemaColumns), the catalogue of every load of the program.
@@ -62,6 +63,7 @@ private:
     void Post(Batch&& batch);          // worker thread: queue a batch to the interface thread
     void ApplyBatch(Batch& batch);     // interface thread
     void JoinFinishedThreads();
+    void StopAll();   // cancel, and wait for every thread
 
     std::unique_ptr<State> m_pState;
 };
