@@ -92,14 +92,15 @@ void Connection::Open(const std::string& connectionString, const std::string& us
     if (!target.ok()) detail::FailWith(*this, target.error, E_FAIL_CODE, target.sqlState);
     std::string odbc = target.connectionString;
     // Explicit arguments win over the string's own, as ADO's do.
-    for (const auto& [key, value] : {std::pair{"UID", &user}, std::pair{"PWD", &password}}) {
-        if (value->empty()) continue;
+    const auto add = [&](const char* key, const std::string& value, const char* what) {
+        if (value.empty()) return;
         std::string quoted;
-        if (!mapping::QuoteValue(*value, mapping::QuoteStyleOf(target.kind), quoted))
-            detail::FailWith(*this, std::string("The ") + (key == std::string("UID") ? "user name" : "password") +
-                                        " holds characters the ODBC driver cannot take.");
+        if (!mapping::QuoteValue(value, mapping::QuoteStyleOf(target.kind), quoted))
+            detail::FailWith(*this, std::string("The ") + what + " holds characters the ODBC driver cannot take.");
         odbc += std::string(";") + key + "=" + quoted;
-    }
+    };
+    add("UID", user, "user name");
+    add("PWD", password, "password");
 
     LoginResult login = ConnectWithin(odbc, m_timeoutSeconds,
                                       !quirks::driverHangsWhenLoginTimeoutExpires(target.kind, odbc));
@@ -111,8 +112,9 @@ void Connection::Open(const std::string& connectionString, const std::string& us
         } else {
             for (Error& e : login.diagnostics) m_errors.Append(std::move(e));
             if (m_errors.Count() == 0)
-                m_errors.Append({"The ODBC driver \"" + target.driver +
-                                     "\" could not open the connection and gave no reason.",
+                m_errors.Append({(target.driver.empty() ? std::string("The ODBC data source")
+                                                        : "The ODBC driver \"" + target.driver + "\"") +
+                                     " could not open the connection and gave no reason.",
                                  "HY000", 0});
         }
         throw AdoError(E_FAIL_CODE, m_errors.Item(0).Description);

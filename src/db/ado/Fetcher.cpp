@@ -7,6 +7,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace ado {
 namespace {
@@ -137,10 +138,39 @@ SQLLEN WidthOf(const Column& c) {
     }
 }
 
-Date DateOf(const SQL_DATE_STRUCT& d) { return Date{d.year, d.month, d.day}; }
-Time TimeOf(const SQL_TIME_STRUCT& t) { return Time{t.hour, t.minute, t.second}; }
-Timestamp TimestampOf(const SQL_TIMESTAMP_STRUCT& t) {
-    return Timestamp{t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction};
+bool IsFixedSize(SQLSMALLINT cType) { return cType != SQL_C_CHAR && cType != SQL_C_BINARY; }
+
+template <class T>
+T Load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Stores a fixed-size value of the C type, as the driver left it at p.
+void AddFixedSize(SQLSMALLINT cType, const char* p, RowWriter& row) {
+    switch (cType) {
+    case SQL_C_SBIGINT: row.integer(Load<std::int64_t>(p)); return;
+    case SQL_C_DOUBLE: row.real(Load<double>(p)); return;
+    case SQL_C_FLOAT: row.real(text::WidenFloat(Load<float>(p))); return;
+    case SQL_C_BIT: row.boolean(*p != 0); return;
+    case SQL_C_TYPE_DATE: {
+        const auto d = Load<SQL_DATE_STRUCT>(p);
+        row.date(Date{d.year, d.month, d.day});
+        return;
+    }
+    case SQL_C_TYPE_TIME: {
+        const auto t = Load<SQL_TIME_STRUCT>(p);
+        row.time(Time{t.hour, t.minute, t.second});
+        return;
+    }
+    case SQL_C_TYPE_TIMESTAMP: {
+        const auto t = Load<SQL_TIMESTAMP_STRUCT>(p);
+        row.timestamp(Timestamp{t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction});
+        return;
+    }
+    default: row.null();
+    }
 }
 
 }  // namespace
@@ -283,20 +313,9 @@ bool Fetcher::addBoundCell(int c, std::size_t r, RowWriter& row) {
         row.null();
         return true;
     }
-    switch (column.cType) {
-    case SQL_C_SBIGINT: { std::int64_t v; std::memcpy(&v, p, sizeof v); row.integer(v); return true; }
-    case SQL_C_DOUBLE: { double v; std::memcpy(&v, p, sizeof v); row.real(v); return true; }
-    case SQL_C_FLOAT: { float v; std::memcpy(&v, p, sizeof v); row.real(text::WidenFloat(v)); return true; }
-    case SQL_C_BIT: row.boolean(*p != 0); return true;
-    case SQL_C_TYPE_DATE: { SQL_DATE_STRUCT v; std::memcpy(&v, p, sizeof v); row.date(DateOf(v)); return true; }
-    case SQL_C_TYPE_TIME: { SQL_TIME_STRUCT v; std::memcpy(&v, p, sizeof v); row.time(TimeOf(v)); return true; }
-    case SQL_C_TYPE_TIMESTAMP: {
-        SQL_TIMESTAMP_STRUCT v;
-        std::memcpy(&v, p, sizeof v);
-        row.timestamp(TimestampOf(v));
+    if (IsFixedSize(column.cType)) {
+        AddFixedSize(column.cType, p, row);
         return true;
-    }
-    default: break;
     }
     const SQLLEN room = column.cType == SQL_C_CHAR ? b.width - 1 : b.width;
     if (indicator == SQL_NO_TOTAL || indicator > room || indicator < 0) {
@@ -333,57 +352,14 @@ Fetcher::Status Fetcher::fetchRow(RowCache& cache) {
 
 bool Fetcher::readCell(int c, RowWriter& row) {
     const Column& column = m_columns[static_cast<std::size_t>(c)];
-    const auto number = static_cast<SQLUSMALLINT>(c + 1);
+    if (!IsFixedSize(column.cType)) return readPieces(c, row);
+    alignas(8) char value[32] = {};
     SQLLEN indicator = 0;
-    const auto get = [&](SQLSMALLINT cType, void* target, SQLLEN size) {
-        return SQL_SUCCEEDED(SQLGetData(m_stmt, number, cType, target, size, &indicator));
-    };
-    switch (column.cType) {
-    case SQL_C_SBIGINT: {
-        std::int64_t v = 0;
-        if (!get(SQL_C_SBIGINT, &v, sizeof v)) return false;
-        indicator == SQL_NULL_DATA ? row.null() : row.integer(v);
-        return true;
-    }
-    case SQL_C_DOUBLE: {
-        double v = 0;
-        if (!get(SQL_C_DOUBLE, &v, sizeof v)) return false;
-        indicator == SQL_NULL_DATA ? row.null() : row.real(v);
-        return true;
-    }
-    case SQL_C_FLOAT: {
-        float v = 0;
-        if (!get(SQL_C_FLOAT, &v, sizeof v)) return false;
-        indicator == SQL_NULL_DATA ? row.null() : row.real(text::WidenFloat(v));
-        return true;
-    }
-    case SQL_C_BIT: {
-        unsigned char v = 0;
-        if (!get(SQL_C_BIT, &v, sizeof v)) return false;
-        indicator == SQL_NULL_DATA ? row.null() : row.boolean(v != 0);
-        return true;
-    }
-    case SQL_C_TYPE_DATE: {
-        SQL_DATE_STRUCT v{};
-        if (!get(SQL_C_TYPE_DATE, &v, sizeof v)) return false;
-        indicator == SQL_NULL_DATA ? row.null() : row.date(DateOf(v));
-        return true;
-    }
-    case SQL_C_TYPE_TIME: {
-        SQL_TIME_STRUCT v{};
-        if (!get(SQL_C_TYPE_TIME, &v, sizeof v)) return false;
-        indicator == SQL_NULL_DATA ? row.null() : row.time(TimeOf(v));
-        return true;
-    }
-    case SQL_C_TYPE_TIMESTAMP: {
-        SQL_TIMESTAMP_STRUCT v{};
-        if (!get(SQL_C_TYPE_TIMESTAMP, &v, sizeof v)) return false;
-        indicator == SQL_NULL_DATA ? row.null() : row.timestamp(TimestampOf(v));
-        return true;
-    }
-    default: break;
-    }
-    return readPieces(c, row);
+    if (!SQL_SUCCEEDED(SQLGetData(m_stmt, static_cast<SQLUSMALLINT>(c + 1), column.cType, value,
+                                  sizeof value, &indicator)))
+        return false;
+    indicator == SQL_NULL_DATA ? row.null() : AddFixedSize(column.cType, value, row);
+    return true;
 }
 
 bool Fetcher::readPieces(int c, RowWriter& row) {
