@@ -3,8 +3,9 @@
 # them: overlapping loads, F8 pressed ten times, a query on the interface thread during a load,
 # a page destroyed mid-load. Any ThreadSanitizer report fails (exit code 66).
 #
-#   tests/gui/schema/tsan_tree_loads.sh [source dir] [build dir]
+#   QUORVEX_MDB_SAMPLE=.../node-adodb.mdb tests/gui/schema/tsan_tree_loads.sh [source dir] [build dir]
 set -euo pipefail
+: "${QUORVEX_MDB_SAMPLE:?must name node-adodb.mdb (scripts/test.sh sets it)}"
 src=${1:-$(cd "$(dirname "$0")/../../.." && pwd)}
 build=${2:-$src/build-tsan}
 launcher=()
