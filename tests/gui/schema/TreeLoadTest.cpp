@@ -83,7 +83,7 @@ class TreeLoadTest : public QObject {
     Q_OBJECT
 private slots:
     void completeLoadShowsCatalogueInRowsetOrder();
-    void runsOfOneTableApartGiveTwoNodes();
+    void runsOfOneTableApartGiveTwoNodes();   // and a table without column rows is absent
     void emptyDatabaseLeavesOnlyRootExpanded();
     void failurePartWayKeepsWhatItHasAndRetrySucceeds();
     void missingConnectionOrFileEndsInSilence();
@@ -127,13 +127,16 @@ void TreeLoadTest::completeLoadShowsCatalogueInRowsetOrder() {
 }
 
 void TreeLoadTest::runsOfOneTableApartGiveTwoNodes() {
+    // Tables listed with their column rows; V has no column rows.
     SqliteFile file(QStringLiteral(
-        "CREATE TABLE cat(ord INTEGER, t TEXT, c TEXT);"
-        "INSERT INTO cat VALUES (1,'T','A'),(2,'T','B'),(3,'U','X'),(4,'T','C');"));
+        "CREATE TABLE tabs(t TEXT); INSERT INTO tabs VALUES ('T'),('U'),('V');"
+        "CREATE TABLE cols(ord INTEGER, t TEXT, c TEXT);"
+        "INSERT INTO cols VALUES (1,'T','A'),(2,'T','B'),(3,'U','X'),(4,'T','C');"));
     Page p;
     QSignalSpy ended(&p.loader(), &CTreeLoader::LoadEnded);
     p.Start(file.ConnectionString(),
-            Query("SELECT t AS TABLE_NAME, c AS COLUMN_NAME FROM cat ORDER BY ord"));
+            Query("SELECT tabs.t AS TABLE_NAME, c AS COLUMN_NAME FROM tabs JOIN cols ON cols.t = tabs.t"
+                  " ORDER BY ord"));
     QVERIFY(WaitForEnd(ended));
     QCOMPARE(DumpTree(p.tree()), std::string("表结构 [+]\n"
                                              "  T [-]\n    A\n    B\n"
