@@ -40,7 +40,6 @@ CSetParm::CSetParm(QWidget* parent) : QWidget(parent) {
     g_strSqlType = "SEL";
 
     auto* group = new QGroupBox(QStringLiteral("选择SQL"), this);
-    group->setFlat(true);
     m_btnSelect = new QRadioButton(QStringLiteral("SELECT"), group);
     m_btnUpdate = new QRadioButton(QStringLiteral("UPDATE"), group);
     m_btnInsert = new QRadioButton(QStringLiteral("INSERT"), group);
@@ -71,11 +70,9 @@ CSetParm::CSetParm(QWidget* parent) : QWidget(parent) {
 void CSetParm::CheckSqlType(const std::string& code) {
     const std::pair<QRadioButton*, const char*> buttons[] = {
         {m_btnSelect, "SEL"}, {m_btnUpdate, "UPD"}, {m_btnInsert, "INS"}, {m_btnDelete, "DEL"}};
-    // Checking the chosen button first lets the group uncheck the others by itself.
+    // The buttons are exclusive: checking one unchecks the other three. No click is sent.
     for (const auto& [button, buttonCode] : buttons)
         if (code == buttonCode) button->setChecked(true);
-    for (const auto& [button, buttonCode] : buttons)
-        if (code != buttonCode) button->setChecked(false);
 }
 
 void CSetParm::ChooseSqlType(const char* code) {
