@@ -5,7 +5,7 @@
 // thread was kept from its event loop during a load by its own work, and max_gap_ms the same in
 // wall time (on a busy machine this includes time the thread waited for a core).
 //
-//   QT_QPA_PLATFORM=offscreen bench_tree_load --benchmark_repetitions=8 \
+//   QT_QPA_PLATFORM=offscreen bench_tree_load --benchmark_repetitions=8
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 //
 // (Interleaving matters on a shared machine: the two sides then meet the same load.)
