@@ -1,5 +1,5 @@
 #include "db/ConnectionString.h"
-#include "db/ConnectionStringParser.h"
+#include "db/ado/ProviderMapping.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +69,17 @@ TEST(ConnectionStringTest, TemplatesQuoteOnlyTheFieldsThatNeedIt) {
               "SRVR=srv;DB=db;UID= \" sa\";PWD=\"{pw}\"");
 }
 
+// The string as the data layer reads it when it opens the connection.
+Pairs ParseConnectionString(const std::string& text) {
+    Pairs pairs;
+    for (const auto& a : ado::mapping::ParseOleDb(text)) pairs.emplace_back(a.key, a.value);
+    return pairs;
+}
+
 std::map<std::string, std::string> AsMap(const Pairs& pairs) { return {pairs.begin(), pairs.end()}; }
 
-// Every field value of the table, put into every field of every kind, reads back intact.
+// Every field value of the table, put into every field of every kind, reaches the data layer
+// intact.
 TEST(ConnectionStringTest, RoundTripThroughParser) {
     for (const auto& c : kValues) {
         const std::string& v = c.value;
@@ -86,24 +94,12 @@ TEST(ConnectionStringTest, RoundTripThroughParser) {
                               {"User ID", v}, {"PWD", v}}));
 
         const auto sybase = ParseConnectionString(MakeSybaseConnectionString(v, "d", v, v));
-        EXPECT_EQ(sybase, (Pairs{{"Provider", "MSDASQL.1"}, {"DRIVER", "{Sybase System 11}"},
+        EXPECT_EQ(sybase, (Pairs{{"Provider", "MSDASQL.1"}, {"DRIVER", "Sybase System 11"},
                                  {"Persist Security Info", "False"}, {"DSN", ""}, {"SRVR", v},
                                  {"DB", "d"}, {"UID", v}, {"PWD", v}}));
 
         EXPECT_EQ(AsMap(ParseConnectionString(MakeAccessConnectionString(v)))["Data Source"], v);
     }
-}
-
-TEST(ConnectionStringParserTest, OtherFormsOfTheSyntax) {
-    EXPECT_EQ(ParseConnectionString(" A = 1 ;; B='x;''y' ; C==D=\"\" ;"),
-              (Pairs{{"A", "1"}, {"B", "x;'y"}, {"C=D", ""}}));
-    EXPECT_EQ(ParseConnectionString(""), Pairs{});
-    EXPECT_EQ(ParseConnectionString("K='say \"hi\"'"), (Pairs{{"K", "say \"hi\""}}));
-}
-
-TEST(ConnectionStringParserTest, MalformedStringsThrow) {
-    for (const char* bad : {"A", "A=1;B", "A=\"open", "A='x'y", "A=\"x\" \"y\""})
-        EXPECT_THROW(ParseConnectionString(bad), std::invalid_argument) << bad;
 }
 
 }  // namespace
