@@ -17,6 +17,7 @@ constexpr SQLLEN kRowBufferWidth = 512;            // bytes of a text bound for 
 constexpr std::size_t kBlockBytes = 1u << 20;      // of bound buffers
 constexpr std::size_t kMaxBlockRows = 256;
 constexpr std::size_t kPieceSize = 512;            // SQLGetData buffer
+constexpr int kReadAhead = 32;                     // rows a call when rows come one a fetch
 
 CellKind KindOf(DataTypeEnum type) {
     switch (type) {
@@ -276,8 +277,18 @@ bool Fetcher::bind(Mode mode) {
 }
 
 Fetcher::Status Fetcher::fetch(RowCache& cache) {
+    if (m_failed) return Status::Failed;
+    if (m_ended) return Status::End;
     m_error.clear();
-    return m_mode == Mode::Pieces ? fetchRow(cache) : fetchBound(cache);
+    if (m_mode == Mode::Blocks) return fetchBound(cache);
+    for (int added = 0; added < kReadAhead; ++added) {
+        const Status s = m_mode == Mode::Pieces ? fetchRow(cache) : fetchBound(cache);
+        if (s == Status::Rows) continue;
+        m_failed = s == Status::Failed;
+        m_ended = s == Status::End;
+        return added == 0 ? s : Status::Rows;
+    }
+    return Status::Rows;
 }
 
 Fetcher::Status Fetcher::fetchBound(RowCache& cache) {

@@ -36,8 +36,10 @@ public:
     Fetcher& operator=(const Fetcher&) = delete;
 
     enum class Status { Rows, End, Failed };
-    // Adds the next rows to the cache (a block, or one row). On Failed the driver's diagnostics
-    // are on the statement and error() may hold a text of the layer's own.
+    // Adds the next rows to the cache: a block, or (one row a fetch) a few rows read ahead.
+    // A failure after some rows is kept for the next call. On Failed the driver's diagnostics
+    // are on the statement (nothing was asked of it since) and error() may hold a text of the
+    // layer's own.
     Status fetch(RowCache& cache);
     const std::string& error() const { return m_error; }
 
@@ -67,6 +69,8 @@ private:
     std::vector<SQLUSMALLINT> m_rowStatus;
     SQLULEN m_fetched = 0;
     Mode m_mode = Mode::Pieces;
+    bool m_failed = false;   // the last row fetch failed; said at the next call
+    bool m_ended = false;
     std::size_t m_rowArraySize = 1;
     std::string m_scratch;
     std::string m_error;

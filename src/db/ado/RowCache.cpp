@@ -79,14 +79,14 @@ Value RowView::value(int column) const {
     }
     case CellKind::TimestampText: {
         Timestamp t;
-        text::ParseTimestamp(bytes(column), t);
-        return t;
+        if (text::ParseTimestamp(bytes(column), t)) return t;
+        return std::string(bytes(column));   // a text in a timestamp's shape, not one
     }
     }
     return Null{};
 }
 
-void RowView::appendCellText(int column, std::string& out) const {
+void RowView::appendOtherCellText(int column, std::string& out) const {
     switch (kind(column)) {
     case CellKind::Null: return;
     case CellKind::Integer: text::AppendInteger(out, integer(column)); return;
@@ -119,27 +119,26 @@ RowWriter::RowWriter(ByteBuffer& buffer, int columns) : m_buffer(buffer), m_star
 }
 
 void RowWriter::date(const Date& d) {
-    begin(CellKind::Date);
+    char* p = begin(CellKind::Date, 4);
     const auto year = static_cast<std::int16_t>(d.year);
-    put(&year, 2);
-    const char md[2] = {static_cast<char>(d.month), static_cast<char>(d.day)};
-    put(md, 2);
+    std::memcpy(p, &year, 2);
+    p[2] = static_cast<char>(d.month);
+    p[3] = static_cast<char>(d.day);
 }
 
 void RowWriter::time(const Time& t) {
-    begin(CellKind::Time);
-    const char hms[3] = {static_cast<char>(t.hour), static_cast<char>(t.minute),
-                         static_cast<char>(t.second)};
-    put(hms, 3);
+    char* p = begin(CellKind::Time, 3);
+    p[0] = static_cast<char>(t.hour);
+    p[1] = static_cast<char>(t.minute);
+    p[2] = static_cast<char>(t.second);
 }
 
 void RowWriter::timestamp(const Timestamp& t) {
-    begin(CellKind::Timestamp);
     const PackedTimestamp p{static_cast<std::int16_t>(t.year), static_cast<std::uint8_t>(t.month),
                             static_cast<std::uint8_t>(t.day), static_cast<std::uint8_t>(t.hour),
                             static_cast<std::uint8_t>(t.minute), static_cast<std::uint8_t>(t.second),
                             t.fraction};
-    put(&p, sizeof p);
+    std::memcpy(begin(CellKind::Timestamp, sizeof p), &p, sizeof p);
 }
 
 // ---- RowCache -----------------------------------------------------------------------------
@@ -156,13 +155,24 @@ RowCache::~RowCache() {
 void RowCache::newTail() {
     Block b;
     b.firstRow = m_rows;
-    b.memory = std::make_shared<ByteBuffer>();
-    b.memory->reserve(m_blockSize + m_blockSize / 4);
+    for (std::shared_ptr<ByteBuffer>& spare : m_spare) {
+        if (spare.use_count() == 1) {
+            b.memory = std::move(spare);
+            b.memory->truncate(0);
+            std::erase(m_spare, nullptr);
+            break;
+        }
+    }
+    if (!b.memory) {
+        b.memory = std::make_shared<ByteBuffer>();
+        b.memory->reserve(m_blockSize + m_blockSize / 4);
+    }
     m_blocks.push_back(std::move(b));
 }
 
 void RowCache::clear() {
     m_blocks.clear();
+    m_spare.clear();
     m_rows = 0;
     m_inMemory = 0;
     if (m_fd >= 0) close(m_fd);
@@ -208,7 +218,9 @@ void RowCache::writeToFile(Block& block) {
     }
     block.fileOffset = m_fileEnd;
     m_fileEnd = at;
-    block.memory.reset();   // a reader inside this block keeps its own reference
+    // A reader inside this block keeps its own reference until it moves on.
+    if (m_spare.size() < 2) m_spare.push_back(std::move(block.memory));
+    block.memory.reset();
 }
 
 std::size_t RowCache::bytesOf(std::size_t block) const {
@@ -226,7 +238,7 @@ void RowCache::first(Reader& r) const {
 void RowCache::next(Reader& r) const {
     if (r.m_row < m_rows) {
         // Step over the current row; row() moves on to the next block when this one is done.
-        row(r);
+        if (r.m_loaded != r.m_block || r.m_offset >= bytesOf(r.m_block)) row(r);
         r.m_offset += RowView::size(r.m_data->data() + r.m_offset);
     }
     ++r.m_row;

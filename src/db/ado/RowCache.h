@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -77,11 +78,21 @@ public:
     Time time(int column) const;
     Timestamp timestamp(int column) const;
     Value value(int column) const;
-    void appendCellText(int column, std::string& out) const;
+    void appendCellText(int column, std::string& out) const {
+        // Texts, the most frequent cells, without a call.
+        const char* p = cell(column);
+        const auto kind = static_cast<CellKind>(*p);
+        if (kind == CellKind::Text || kind == CellKind::IntegerText) {
+            out.append(p + 1 + sizeof(std::uint32_t), load<std::uint32_t>(p + 1));
+        } else if (kind != CellKind::Null) {
+            appendOtherCellText(column, out);
+        }
+    }
 
     static std::uint32_t size(const char* row) { return load<std::uint32_t>(row); }
 
 private:
+    void appendOtherCellText(int column, std::string& out) const;
     template <class T>
     static T load(const char* p) {
         T v;
@@ -99,24 +110,22 @@ class RowWriter {
 public:
     RowWriter(ByteBuffer& buffer, int columns);
     void null() { begin(CellKind::Null); }
-    void integer(std::int64_t v) { begin(CellKind::Integer); put(&v, sizeof v); }
-    void real(double v) { begin(CellKind::Double); put(&v, sizeof v); }
-    void boolean(bool v) { begin(CellKind::Boolean); const char b = v ? 1 : 0; put(&b, 1); }
+    void integer(std::int64_t v) { std::memcpy(begin(CellKind::Integer, sizeof v), &v, sizeof v); }
+    void real(double v) { std::memcpy(begin(CellKind::Double, sizeof v), &v, sizeof v); }
+    void boolean(bool v) { *begin(CellKind::Boolean, 1) = v ? 1 : 0; }
     void date(const Date& d);
     void time(const Time& t);
     void timestamp(const Timestamp& t);
     void bytes(CellKind kind, const void* data, std::size_t n) {
-        begin(kind);
         const auto length = static_cast<std::uint32_t>(n);
-        char* p = m_buffer.extend(sizeof length + n);
+        char* p = begin(kind, sizeof length + n);
         std::memcpy(p, &length, sizeof length);
         std::memcpy(p + sizeof length, data, n);
     }
     // A text or binary value given in pieces.
     void beginBytes(CellKind kind) {
-        begin(kind);
-        m_lengthAt = m_buffer.size();
-        m_buffer.extend(4);
+        begin(kind, 4);
+        m_lengthAt = m_buffer.size() - 4;
     }
     void appendBytes(const void* data, std::size_t n) { put(data, n); }
     void endBytes() {
@@ -130,12 +139,14 @@ public:
     void abandon() { m_buffer.truncate(m_start); }   // takes the unfinished row off the buffer
 
 private:
-    void begin(CellKind kind) {
+    // Starts the next cell with its kind and room for `payload` bytes, returned.
+    char* begin(CellKind kind, std::size_t payload = 0) {
         const auto offset = static_cast<std::uint32_t>(m_buffer.size() - m_start);
-        char* p = m_buffer.extend(1);
+        char* p = m_buffer.extend(1 + payload);
         std::memcpy(m_buffer.data() + m_start + 4 + 4 * static_cast<std::size_t>(m_column++), &offset,
                     sizeof offset);
         *p = static_cast<char>(kind);
+        return p + 1;
     }
     void put(const void* data, std::size_t n) { std::memcpy(m_buffer.extend(n), data, n); }
     ByteBuffer& m_buffer;
@@ -198,6 +209,9 @@ private:
     std::size_t m_inMemory = 0;
     std::uint64_t m_rows = 0;
     std::vector<Block> m_blocks;   // the last one is the open tail
+    // Buffers of blocks written to the file, used again for new tails once no reader holds
+    // them: a fresh large buffer costs a mapping and a page fault per page.
+    std::vector<std::shared_ptr<ByteBuffer>> m_spare;
     int m_fd = -1;
     std::uint64_t m_fileEnd = 0;
 };

@@ -271,8 +271,9 @@ bool IsIntegerCellText(std::string_view s) {
 }
 
 bool IsTimestampCellText(std::string_view s) {
-    Timestamp t;
-    return s.size() == 19 && s[10] == ' ' && ReadCommonTimestamp(s, t);
+    // The places of the separators only: a text that is no timestamp shows as it is either way,
+    // and reading its value gives the text (RowView::value).
+    return s.size() == 19 && s[4] == '-' && s[7] == '-' && s[10] == ' ' && s[13] == ':' && s[16] == ':';
 }
 
 }  // namespace ado::text

@@ -33,7 +33,8 @@ bool ParseTime(std::string_view s, Time& t);     // HH:MM[:SS[.fraction]]
 bool ParseTimestamp(std::string_view s, Timestamp& t);
 
 // Texts that are already their own cell text: an integer's digits as AppendInteger writes them
-// (within 64 bits), and a valid "YYYY-MM-DD HH:MM:SS" timestamp.
+// (within 64 bits), and a text of the form "YYYY-MM-DD HH:MM:SS" (its cell text leaves out a
+// midnight time, as a timestamp's does).
 bool IsIntegerCellText(std::string_view s);
 bool IsTimestampCellText(std::string_view s);
 

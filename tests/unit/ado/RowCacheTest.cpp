@@ -82,7 +82,7 @@ TEST(RowCache, ClearStartsOver) {
 
 TEST(RowCache, EveryKindOfCell) {
     RowCache cache;
-    RowWriter w(cache.tail(), 12);
+    RowWriter w(cache.tail(), 13);
     w.null();
     w.integer(-5);
     w.boolean(true);
@@ -99,16 +99,18 @@ TEST(RowCache, EveryKindOfCell) {
     w.bytes(CellKind::IntegerText, "-42", 3);
     w.bytes(CellKind::TimestampText, "2024-02-29 13:45:00", 19);
     w.bytes(CellKind::TimestampText, "2024-02-29 00:00:00", 19);
+    w.bytes(CellKind::TimestampText, "2024-99-29 ab:cd:ef", 19);   // shaped like one, and no timestamp
     w.finish();
     cache.rowAdded();
     RowCache::Reader r;
     cache.first(r);
     const RowView v = cache.row(r);
     const char* expected[] = {"", "-5", "-1", "1.50", "0x0001", "2024-02-29", "23:59:58", "1999-12-31", "中文",
-                              "-42", "2024-02-29 13:45:00", "2024-02-29"};
+                              "-42", "2024-02-29 13:45:00", "2024-02-29", "2024-99-29 ab:cd:ef"};
     EXPECT_EQ(std::get<std::int64_t>(v.value(9)), -42);
     EXPECT_EQ(std::get<Timestamp>(v.value(10)).minute, 45);
-    for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(std::get<std::string>(v.value(12)), "2024-99-29 ab:cd:ef");
+    for (int i = 0; i < 13; ++i) {
         std::string text;
         v.appendCellText(i, text);
         EXPECT_EQ(text, expected[i]) << i;
