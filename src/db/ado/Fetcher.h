@@ -43,14 +43,12 @@ public:
     Status fetch(RowCache& cache);
     const std::string& error() const { return m_error; }
 
+private:
     enum class Mode {
         Blocks,      // bound columns, many rows a fetch
         BoundRows,   // bound columns, one row a fetch; a value longer than its buffer read again
         Pieces,      // SQLGetData for every value, in pieces
     };
-    Mode mode() const { return m_mode; }
-
-private:
     struct Binding {
         std::vector<char> data;
         std::vector<SQLLEN> indicators;

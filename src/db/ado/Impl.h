@@ -67,11 +67,15 @@ struct Recordset::Impl : std::enable_shared_from_this<Recordset::Impl> {
     void drain() noexcept;
     void closeStatement() noexcept;
     void close() noexcept;
-    RowView currentRow();   // throws AdoError when closed or at EOF
+    RowView currentRow() {   // throws AdoError when closed or at EOF
+        if (!open || !current) failNoCurrentRow();
+        return RowView(current);
+    }
     void requireOpen() const;
 
 private:
     bool fetchMore();
+    [[noreturn]] void failNoCurrentRow() const;
 };
 
 namespace detail {

@@ -98,13 +98,10 @@ void Recordset::Impl::close() noexcept {
     open = false;
 }
 
-RowView Recordset::Impl::currentRow() {
+void Recordset::Impl::failNoCurrentRow() const {
     requireOpen();
-    if (!current) {
-        connection->errors().Clear();
-        detail::FailWith(*connection, kNoCurrentRecordText, adErrNoCurrentRecord);
-    }
-    return RowView(current);
+    connection->errors().Clear();
+    detail::FailWith(*connection, kNoCurrentRecordText, adErrNoCurrentRecord);
 }
 
 // ---- Recordset ----------------------------------------------------------------------------
