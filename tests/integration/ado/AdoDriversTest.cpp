@@ -224,8 +224,8 @@ TEST_P(AdoDrivers, MoveFirstAfterPartialAndFullReadRunsTheStatementOnce) {
     std::size_t rows = 0;
     switch (GetParam()) {
     case Backend::SQLite:
-        sql = "select id, name, random() from " + numbers(60000);
-        rows = 60000;
+        sql = "select id, name, random() from " + numbers(200000);
+        rows = 200000;
         break;
     case Backend::PostgreSQL: {
         const std::string log = table("log");
@@ -234,9 +234,9 @@ TEST_P(AdoDrivers, MoveFirstAfterPartialAndFullReadRunsTheStatementOnce) {
         Exec(m_conn, "create or replace function " + fn + "(n integer) returns table(id integer, name text) as $$ "
                      "insert into " + log + " values (now()); "
                      "select g, 'O''Brien 名' || g from generate_series(1, n) g $$ language sql");
-        sql = "select * from " + fn + "(60000)";
+        sql = "select * from " + fn + "(200000)";
         countSql = "select count(*) from " + log;
-        rows = 60000;
+        rows = 200000;
         break;
     }
     case Backend::MDBTools:
