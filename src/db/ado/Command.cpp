@@ -1,8 +1,30 @@
+#include "db/ado/DriverQuirks.h"
 #include "db/ado/Impl.h"
 
 #include <algorithm>
 
 namespace ado {
+
+namespace {
+
+// The SQLite driver counts 0 rows for every statement it takes for a query. What a WITH ...
+// INSERT, UPDATE or DELETE changed comes from SQLite's changes(); PRAGMA and EXPLAIN have no
+// count (-1).
+long CountOfDeferredStatement(SQLHDBC dbc, std::string_view sql) {
+    if (!mapping::EqualsNoCase(quirks::LeadingKeyword(sql), "WITH")) return -1;
+    odbc::StmtHandle query = odbc::StmtHandle::allocate(dbc);
+    char text[] = "select changes()";
+    SQLBIGINT count = -1;
+    SQLLEN indicator = 0;
+    if (!query || !SQL_SUCCEEDED(SQLExecDirect(query.get(), reinterpret_cast<SQLCHAR*>(text), SQL_NTS)) ||
+        !SQL_SUCCEEDED(SQLFetch(query.get())) ||
+        !SQL_SUCCEEDED(SQLGetData(query.get(), 1, SQL_C_SBIGINT, &count, 0, &indicator)) ||
+        indicator == SQL_NULL_DATA)
+        return -1;
+    return static_cast<long>(count);
+}
+
+}  // namespace
 
 CommandPtr Command::Create() { return CommandPtr(std::shared_ptr<Command>(new Command())); }
 
@@ -20,6 +42,10 @@ RecordsetPtr Command::Execute(long* recordsAffected, long /*options*/) {
     odbc::StmtHandle stmt = odbc::StmtHandle::allocate(link->dbc());
     if (!stmt) detail::Fail(c, SQL_HANDLE_DBC, link->dbc(), "Could not make a statement handle.");
 
+    const bool deferred = quirks::driverNeverRunsDeferredStatementsWithoutColumns(c.impl().driver, m_text);
+    if (deferred)
+        SQLSetStmtAttr(stmt.get(), SQL_ATTR_CURSOR_TYPE,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_CURSOR_STATIC)), 0);
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(m_text.data()),
                                  static_cast<SQLINTEGER>(m_text.size()));
     long affected = 0;
@@ -34,7 +60,11 @@ RecordsetPtr Command::Execute(long* recordsAffected, long /*options*/) {
                 detail::Fail(c, SQL_HANDLE_STMT, stmt.get(), "The statement's result cannot be read.");
             if (columns > 0) break;
             SQLLEN count = -1;
-            if (SQL_SUCCEEDED(SQLRowCount(stmt.get(), &count)) && count >= 0)
+            if (deferred)
+                count = CountOfDeferredStatement(link->dbc(), m_text);
+            else if (!SQL_SUCCEEDED(SQLRowCount(stmt.get(), &count)))
+                count = -1;
+            if (count >= 0)
                 affected = std::max(affected, 0L) + static_cast<long>(count);
             rc = SQLMoreResults(stmt.get());
             if (rc == SQL_NO_DATA) {

@@ -3,6 +3,7 @@
 
 #include "db/ado/ProviderMapping.h"
 
+#include <cctype>
 #include <string_view>
 
 namespace ado::quirks {
@@ -48,6 +49,41 @@ inline bool driverAnswersConnectionQueries(DriverKind k) { return k != DriverKin
 // goes away. The layer bounds the wait itself (LoginWorker) and leaves the driver's unset.
 inline bool driverHangsWhenLoginTimeoutExpires(DriverKind k, std::string_view odbcConnectionString) {
     return k == DriverKind::FreeTDS && odbcConnectionString.find("TDS_Version=5.0") != std::string_view::npos;
+}
+
+// The first word of a statement, after blanks and comments ("--" to the line end, "/* */").
+inline std::string_view LeadingKeyword(std::string_view sql) {
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        if (std::isspace(static_cast<unsigned char>(sql[i]))) {
+            ++i;
+        } else if (sql.substr(i, 2) == "--") {
+            const std::size_t end = sql.find('\n', i);
+            i = end == std::string_view::npos ? sql.size() : end + 1;
+        } else if (sql.substr(i, 2) == "/*") {
+            const std::size_t end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    std::size_t end = i;
+    while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) ++end;
+    return sql.substr(i, end - i);
+}
+
+// The SQLite driver streams every statement that begins with SELECT, PRAGMA, WITH or EXPLAIN:
+// at execute it only prepares it, and steps it at the first fetch. Such a statement without
+// columns (WITH ... INSERT, PRAGMA foreign_keys = ON) is then never run, yet reports success.
+// All but SELECT run with a static cursor, which the driver executes at once (a WITH query's
+// rows are then read whole at execute).
+inline bool driverNeverRunsDeferredStatementsWithoutColumns(DriverKind k, std::string_view sql) {
+    if (k != DriverKind::SQLite) return false;
+    const std::string_view word = LeadingKeyword(sql);
+    for (std::string_view deferred : {"WITH", "PRAGMA", "EXPLAIN"}) {
+        if (mapping::EqualsNoCase(word, deferred)) return true;
+    }
+    return false;
 }
 
 }  // namespace ado::quirks

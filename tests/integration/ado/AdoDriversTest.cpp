@@ -192,6 +192,20 @@ TEST_P(AdoDrivers, RecordsAffectedAndOpenOrClosedResults) {
               (std::vector<std::vector<std::string>>{{"12"}, {"13"}}));
 }
 
+// Statements that change data but begin like a query run once, with their count, and a WITH
+// query still reads. (The SQLite driver only prepares such statements at execute. The
+// PostgreSQL driver, reading through a cursor as the tests set it up, cannot take a
+// data-changing WITH at all.)
+TEST_P(AdoDrivers, StatementsThatBeginLikeQueriesRunOnce) {
+    if (GetParam() != Backend::SQLite) GTEST_SKIP() << "a quirk of the SQLite driver";
+    const std::string t = table("cte");
+    Exec(m_conn, "create table " + t + "(x integer)");
+    EXPECT_EQ(Exec(m_conn, "with v(a) as (select 1 union all select 2) insert into " + t + " select a from v"), 2);
+    EXPECT_EQ(Exec(m_conn, "/* c */ with v(a) as (select 2) delete from " + t + " where x in (select a from v)"), 1);
+    EXPECT_EQ(ReadRows(Query(m_conn, "with v(a) as (select x * 10 from " + t + ") select a from v")),
+              (std::vector<std::vector<std::string>>{{"10"}}));
+}
+
 TEST_P(AdoDrivers, FailingStatementLeavesTheDriversText) {
     CommandPtr cmd = Command::Create();
     cmd->PutRefActiveConnection(m_conn);

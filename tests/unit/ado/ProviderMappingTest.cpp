@@ -1,4 +1,5 @@
 // The OLE DB -> ODBC connection-string mapping, against a machine described in the test.
+#include "db/ado/DriverQuirks.h"
 #include "db/ado/ProviderMapping.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,28 @@ TEST(FileKinds, DriverKinds) {
     EXPECT_EQ(DriverKindOf("", "MDBTools"), DriverKind::MDBTools);
     EXPECT_EQ(DriverKindOf("libsqlite3odbc.so", "x"), DriverKind::SQLite);
     EXPECT_EQ(DriverKindOf("libmyodbc8w.so", "MySQL"), DriverKind::Other);
+}
+
+TEST(DriverQuirksTest, StatementsTheSqliteDriverWouldNeverRun) {
+    using ado::quirks::driverNeverRunsDeferredStatementsWithoutColumns;
+    struct Case {
+        const char* sql;
+        bool deferred;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"WITH x AS (SELECT 1) INSERT INTO t SELECT * FROM x", true},
+             {"  -- note\r\n /* a */ with x as (select 1) delete from t", true},
+             {"PRAGMA foreign_keys = ON", true},
+             {"explain select 1", true},
+             {"SELECT * FROM t", false},          // streamed, always has columns
+             {"WITHOUT_ROWID_T", false},          // a word that only starts like one
+             {"insert into t values (1)", false},
+             {"/* unclosed comment", false},
+             {"", false},
+         }) {
+        EXPECT_EQ(driverNeverRunsDeferredStatementsWithoutColumns(DriverKind::SQLite, c.sql), c.deferred) << c.sql;
+        EXPECT_FALSE(driverNeverRunsDeferredStatementsWithoutColumns(DriverKind::PostgreSQL, c.sql)) << c.sql;
+    }
 }
 
 }  // namespace
