@@ -204,6 +204,8 @@ TEST_P(AdoDrivers, StatementsThatBeginLikeQueriesRunOnce) {
     EXPECT_EQ(Exec(m_conn, "/* c */ with v(a) as (select 2) delete from " + t + " where x in (select a from v)"), 1);
     EXPECT_EQ(ReadRows(Query(m_conn, "with v(a) as (select x * 10 from " + t + ") select a from v")),
               (std::vector<std::vector<std::string>>{{"10"}}));
+    EXPECT_EQ(Exec(m_conn, "pragma user_version = 7"), -1);
+    EXPECT_EQ(ReadRows(Query(m_conn, "pragma user_version")), (std::vector<std::vector<std::string>>{{"7"}}));
 }
 
 TEST_P(AdoDrivers, FailingStatementLeavesTheDriversText) {
