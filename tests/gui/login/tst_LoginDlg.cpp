@@ -481,7 +481,7 @@ void LoginDlgTest::escapeSavesAndChangesNothing() {
 }
 
 void LoginDlgTest::demoDatabaseOpensWithTheAccessLogin() {
-    const QString script = QStringLiteral(QUORVEX_TEST_DATA "/../../scripts/make-demo-db.sh");
+    const QString script = QStringLiteral(QUORVEX_SOURCE_DIR "/scripts/make-demo-db.sh");
     const QString demo = m_cwd->filePath("demo.db");
     QCOMPARE(QProcess::execute(script, {demo}), 0);
     QVERIFY(QFile::exists(demo));
