@@ -3,7 +3,7 @@
 # 127.0.0.1, runs every test, and stops the server again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-extra="libgtest-dev libgmock-dev libbenchmark-dev postgresql xvfb xauth xdotool imagemagick"
+extra="libgtest-dev libgmock-dev libbenchmark-dev postgresql"
 command -v npm >/dev/null || extra="$extra npm"   # only to fetch the sample Access file
 QUORVEX_EXTRA_PACKAGES="$extra" scripts/install-deps.sh
 scripts/build.sh -DQUORVEX_TESTS=ON -DQUORVEX_BENCH=ON -DQUORVEX_TSAN_TREE_TEST=ON
