@@ -48,44 +48,43 @@ RecordsetPtr Command::Execute(long* recordsAffected, long /*options*/) {
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_CURSOR_STATIC)), 0);
     SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(m_text.data()),
                                  static_cast<SQLINTEGER>(m_text.size()));
-    long affected = 0;
-    if (rc != SQL_NO_DATA) {
-        affected = -1;   // until the driver gives a count   // SQL_NO_DATA: a statement that touched no row
-        if (!SQL_SUCCEEDED(rc)) detail::Fail(c, SQL_HANDLE_STMT, stmt.get(), "The statement failed.");
-        // The first result with columns is the recordset; row counts before it add up (a batch
-        // or procedure may report counts before its rows).
-        for (;;) {
-            SQLSMALLINT columns = 0;
-            if (!SQL_SUCCEEDED(SQLNumResultCols(stmt.get(), &columns)))
-                detail::Fail(c, SQL_HANDLE_STMT, stmt.get(), "The statement's result cannot be read.");
-            if (columns > 0) break;
-            SQLLEN count = -1;
-            if (deferred)
-                count = CountOfDeferredStatement(link->dbc(), m_text);
-            else if (!SQL_SUCCEEDED(SQLRowCount(stmt.get(), &count)))
-                count = -1;
-            if (count >= 0)
-                affected = std::max(affected, 0L) + static_cast<long>(count);
-            rc = SQLMoreResults(stmt.get());
-            if (rc == SQL_NO_DATA) {
-                if (recordsAffected) *recordsAffected = affected;
-                return detail::MakeRecordset(recordset);   // closed: no rows
-            }
-            if (!SQL_SUCCEEDED(rc)) detail::Fail(c, SQL_HANDLE_STMT, stmt.get(), "The statement failed.");
-        }
-        if (!DescribeColumns(stmt.get(), c.impl().driver, recordset->columns))
-            detail::Fail(c, SQL_HANDLE_STMT, stmt.get(), "The result's columns cannot be read.");
-        recordset->link = std::move(link);
-        recordset->stmt = std::move(stmt);
-        recordset->fetcher = std::make_unique<Fetcher>(recordset->stmt.get(), recordset->columns, c.impl().driver);
-        recordset->open = true;
-        recordset->makeFields();
-        detail::Register(c, recordset, true);
-        recordset->cache.first(recordset->reader);
-        recordset->fill();   // positions on the first row, as ADO does
+    if (rc == SQL_NO_DATA) {   // a statement that touched no row
+        if (recordsAffected) *recordsAffected = 0;
         return detail::MakeRecordset(recordset);
     }
-    if (recordsAffected) *recordsAffected = affected;
+    long affected = -1;   // until the driver gives a count
+    if (!SQL_SUCCEEDED(rc)) detail::Fail(c, SQL_HANDLE_STMT, stmt.get(), "The statement failed.");
+    // The first result with columns is the recordset; row counts before it add up (a batch
+    // or procedure may report counts before its rows).
+    for (;;) {
+        SQLSMALLINT columns = 0;
+        if (!SQL_SUCCEEDED(SQLNumResultCols(stmt.get(), &columns)))
+            detail::Fail(c, SQL_HANDLE_STMT, stmt.get(), "The statement's result cannot be read.");
+        if (columns > 0) break;
+        SQLLEN count = -1;
+        if (deferred)
+            count = CountOfDeferredStatement(link->dbc(), m_text);
+        else if (!SQL_SUCCEEDED(SQLRowCount(stmt.get(), &count)))
+            count = -1;
+        if (count >= 0)
+            affected = std::max(affected, 0L) + static_cast<long>(count);
+        rc = SQLMoreResults(stmt.get());
+        if (rc == SQL_NO_DATA) {
+            if (recordsAffected) *recordsAffected = affected;
+            return detail::MakeRecordset(recordset);   // closed: no rows
+        }
+        if (!SQL_SUCCEEDED(rc)) detail::Fail(c, SQL_HANDLE_STMT, stmt.get(), "The statement failed.");
+    }
+    if (!DescribeColumns(stmt.get(), c.impl().driver, recordset->columns))
+        detail::Fail(c, SQL_HANDLE_STMT, stmt.get(), "The result's columns cannot be read.");
+    recordset->link = std::move(link);
+    recordset->stmt = std::move(stmt);
+    recordset->fetcher = std::make_unique<Fetcher>(recordset->stmt.get(), recordset->columns, c.impl().driver);
+    recordset->open = true;
+    recordset->makeFields();
+    detail::Register(c, recordset, true);
+    recordset->cache.first(recordset->reader);
+    recordset->fill();   // positions on the first row, as ADO does
     return detail::MakeRecordset(recordset);
 }
 

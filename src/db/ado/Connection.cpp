@@ -30,9 +30,12 @@ void Fail(Connection& c, SQLSMALLINT handleType, SQLHANDLE handle, const std::st
     std::vector<Error> records = odbc::ReadDiagnostics(handleType, handle);
     if (records.empty()) records.push_back({fallback, "HY000", 0});
     NoteLinkFailure(c, records);
-    const std::string first = records.front().Description;
-    for (Error& e : records) c.errors().Append(std::move(e));
-    throw AdoError(E_FAIL_CODE, first);
+    Raise(c, records);
+}
+
+void Raise(Connection& c, const std::vector<Error>& records) {
+    for (const Error& e : records) c.errors().Append(e);
+    throw AdoError(E_FAIL_CODE, records.front().Description);
 }
 
 void FailWith(Connection& c, const std::string& text, std::int32_t code, const std::string& sqlState) {

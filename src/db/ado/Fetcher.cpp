@@ -123,6 +123,11 @@ void AddParsedText(const Column& column, std::string_view s, RowWriter& row) {
     row.bytes(CellKind::Text, s.data(), s.size());
 }
 
+// A column the driver gives as text that is stored as another kind.
+bool ParsesText(const Column& c) {
+    return c.asText && c.kind != CellKind::Text && c.kind != CellKind::Decimal;
+}
+
 SQLLEN WidthOf(const Column& c) {
     switch (c.cType) {
     case SQL_C_SBIGINT: return sizeof(std::int64_t);
@@ -336,7 +341,7 @@ bool Fetcher::addBoundCell(int c, std::size_t r, RowWriter& row) {
         m_error = "The value of column \"" + column.name + "\" is longer than the column's size.";
         return false;
     }
-    if (column.asText && column.kind != CellKind::Text && column.kind != CellKind::Decimal) {
+    if (ParsesText(column)) {
         AddParsedText(column, std::string_view(p, static_cast<std::size_t>(indicator)), row);
     } else {
         row.bytes(column.kind, p, static_cast<std::size_t>(indicator));
@@ -376,7 +381,7 @@ bool Fetcher::readCell(int c, RowWriter& row) {
 bool Fetcher::readPieces(int c, RowWriter& row) {
     const Column& column = m_columns[static_cast<std::size_t>(c)];
     const auto number = static_cast<SQLUSMALLINT>(c + 1);
-    if (column.asText && column.kind != CellKind::Text && column.kind != CellKind::Decimal) {
+    if (ParsesText(column)) {
         m_scratch.clear();
         const Piece p = GetPieces(m_stmt, number, SQL_C_CHAR,
                                   [&](const char* s, std::size_t n) { m_scratch.append(s, n); });

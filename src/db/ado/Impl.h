@@ -84,6 +84,9 @@ namespace detail {
 // collection, notes a lost link, and throws AdoError.
 [[noreturn]] void Fail(Connection& c, SQLSMALLINT handleType, SQLHANDLE handle,
                        const std::string& fallback);
+// Records every one of records (not empty) in the connection's error collection and throws
+// AdoError with the first one's text.
+[[noreturn]] void Raise(Connection& c, const std::vector<Error>& records);
 // Records a text of the layer's own and throws AdoError with code.
 [[noreturn]] void FailWith(Connection& c, const std::string& text, std::int32_t code = E_FAIL_CODE,
                            const std::string& sqlState = "HY000");

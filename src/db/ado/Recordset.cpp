@@ -49,8 +49,7 @@ bool Recordset::Impl::fetchMore() {
         detail::NoteLinkFailure(*connection, records);
         failure = records;
         closeStatement();
-        for (const Error& e : records) connection->errors().Append(e);
-        throw AdoError(E_FAIL_CODE, records.front().Description);
+        detail::Raise(*connection, records);
     }
     closeStatement();
     return false;
@@ -132,11 +131,8 @@ void Recordset::MoveNext() {
     r.requireOpen();
     r.connection->errors().Clear();
     if (r.atEnd()) {
-        if (!r.failure.empty()) {
-            // The rows ended in a read failure: say so again rather than pretend they are all.
-            for (const Error& e : r.failure) r.connection->errors().Append(e);
-            throw AdoError(E_FAIL_CODE, r.failure.front().Description);
-        }
+        // The rows ended in a read failure: say so again rather than pretend they are all.
+        if (!r.failure.empty()) detail::Raise(*r.connection, r.failure);
         detail::FailWith(*r.connection, kNoCurrentRecordText, adErrNoCurrentRecord);
     }
     r.cache.next(r.reader);
@@ -179,13 +175,19 @@ FieldPtr Fields::Item(const FieldIndex& index) const {
                                            &r.fieldObjects[static_cast<std::size_t>(position)]));
 }
 
-const std::string& Field::Name() const { return m_impl->recordset->columns[static_cast<std::size_t>(m_impl->column)].name; }
+namespace {
 
-DataTypeEnum Field::Type() const { return m_impl->recordset->columns[static_cast<std::size_t>(m_impl->column)].type; }
-
-long Field::DefinedSize() const {
-    return m_impl->recordset->columns[static_cast<std::size_t>(m_impl->column)].definedSize;
+const Column& ColumnOf(const Field::Impl& field) {
+    return field.recordset->columns[static_cast<std::size_t>(field.column)];
 }
+
+}  // namespace
+
+const std::string& Field::Name() const { return ColumnOf(*m_impl).name; }
+
+DataTypeEnum Field::Type() const { return ColumnOf(*m_impl).type; }
+
+long Field::DefinedSize() const { return ColumnOf(*m_impl).definedSize; }
 
 Value Field::GetValue() const { return m_impl->recordset->currentRow().value(m_impl->column); }
 
