@@ -3,7 +3,6 @@
 #include "settings/IniLines.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>

@@ -2,8 +2,6 @@
 
 #include <sqlext.h>
 
-#include <climits>
-
 namespace ado {
 namespace {
 
