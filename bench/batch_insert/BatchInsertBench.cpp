@@ -13,15 +13,13 @@
 #include "db/ConnectionString.h"
 #include "editor/SqlInputView.h"
 
-#include <benchmark/benchmark.h>
+#include "../common/BenchApp.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 
 #include <sql.h>
 #include <sqlext.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
@@ -151,15 +149,9 @@ BENCHMARK(BM_PlainOdbcLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("LC_CTYPE", "C.UTF-8", 1);
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    const std::filesystem::path work = std::filesystem::path(QUORVEX_BINARY_DIR) / "bench-batch-insert";
-    std::filesystem::create_directories(work);
-    std::filesystem::current_path(work);   // the settings file of the result view lives here
+    bench::BenchApp app(argc, argv);
+    const std::filesystem::path work =
+        bench::EnterWorkDir(std::filesystem::path(QUORVEX_BINARY_DIR) / "bench-batch-insert");
     g_db = work / "batch_insert.sqlite";
     std::filesystem::remove(g_db);
     // The driver never creates a file: the sqlite3 tool makes it.

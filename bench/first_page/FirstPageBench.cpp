@@ -11,15 +11,12 @@
 #include "db/ConnectionString.h"
 #include "results/ShowResultView.h"
 
-#include <benchmark/benchmark.h>
+#include "../common/BenchApp.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,15 +75,9 @@ BENCHMARK(BM_FirstPage_1000000Rows)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("LC_CTYPE", "C.UTF-8", 1);
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    const std::filesystem::path work = std::filesystem::path(QUORVEX_BINARY_DIR) / "bench-first-page";
-    std::filesystem::create_directories(work);
-    std::filesystem::current_path(work);   // the settings file of the view lives here
+    bench::BenchApp app(argc, argv);
+    const std::filesystem::path work =
+        bench::EnterWorkDir(std::filesystem::path(QUORVEX_BINARY_DIR) / "bench-first-page");
     const std::filesystem::path db = work / "first_page.sqlite";
     // The driver opens only an existing database file: sqlite3 makes it (once).
     if (!std::filesystem::exists(db) &&

@@ -17,12 +17,11 @@
 #include "schema/TreeImages.h"
 #include "schema/TreeLoader.h"
 
-#include <benchmark/benchmark.h>
+#include "../common/BenchApp.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -31,9 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <clocale>
 #include <cstring>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -220,11 +217,7 @@ BENCHMARK(BM_PlainOdbcAndTreeWidget)->Arg(2000)->Arg(10000)->UseManualTime()->Un
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("LC_CTYPE", "C.UTF-8", 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    benchmark::Initialize(&argc, argv);
+    bench::BenchApp app(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
