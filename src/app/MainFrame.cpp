@@ -37,8 +37,6 @@ namespace {
 
 using namespace cmd;
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 // An icon of the desktop theme, else the program's own picture of it.
 QIcon ThemeIcon(const char* theme, const char* bundled) {
     QIcon fallback;
@@ -97,7 +95,8 @@ void CMainFrame::CreateAdoObjects() {
         m_pCommand = ado::Command::Create();
         m_pCommand->PutRefActiveConnection(theApp.m_pConnection);
     } catch (const ado::AdoError&) {
-        QMessageBox::warning(this, QStringLiteral("Quorvex"), Utf8(ado::GetAdoErrorText(theApp.m_pConnection)));
+        QMessageBox::warning(this, QStringLiteral("Quorvex"),
+                             QString::fromStdString(ado::GetAdoErrorText(theApp.m_pConnection)));
     }
 }
 
@@ -198,8 +197,9 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     m_wndStatusBar = statusBar();
     m_wndStatusBar->setObjectName(QStringLiteral("StatusBar"));
-    const QString texts[4] = {QString::fromLatin1(kIdlePrompt), Utf8(g_strDbType),
-                              Utf8(g_strServerName + "->" + g_strDbName), QString::fromLatin1(kInitialSqlType)};
+    const QString texts[4] = {QString::fromLatin1(kIdlePrompt), QString::fromStdString(g_strDbType),
+                              QString::fromStdString(g_strServerName + "->" + g_strDbName),
+                              QString::fromLatin1(kInitialSqlType)};
     for (int i = 0; i < 4; ++i) {
         auto* pane = new QLabel(texts[i], m_wndStatusBar);
         pane->setObjectName(QStringLiteral("StatusPane%1").arg(i));
@@ -285,7 +285,6 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler, std::f
     state.enabled = std::move(enabled);
     state.checked = std::move(checked);
     state.action->setCheckable(static_cast<bool>(state.checked));
-    UpdateCommandUI();
 }
 
 void CMainFrame::UpdateCommandUI() {

@@ -50,7 +50,7 @@ public:
     QAction* GetCommand(int id) const;
     // Binds a command to its handler. A command without a handler stays disabled, as do the
     // ones whose `enabled` says so; `checked` drives the check mark. The states are refreshed
-    // when a menu opens and after every command.
+    // by UpdateCommandUI: at the end of construction, when a menu opens and after every command.
     void SetCommandHandler(int id, std::function<void()> handler, std::function<bool()> enabled = {},
                            std::function<bool()> checked = {});
     void UpdateCommandUI();

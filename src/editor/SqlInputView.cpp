@@ -92,11 +92,7 @@ CSqlInputView::CSqlInputView(QWidget* parent) : QsciScintilla(parent) {
 
 CSqlInputView::~CSqlInputView() = default;
 
-CMainFrame* CSqlInputView::Frame() const {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<CMainFrame*>(w)) return frame;
-    return nullptr;
-}
+CMainFrame* CSqlInputView::Frame() const { return qobject_cast<CMainFrame*>(window()); }
 
 CShowResultView* CSqlInputView::ResultView() const {
     CMainFrame* frame = Frame();

@@ -62,7 +62,7 @@ public:
     void Flush() {
         if (m_text.empty()) return;
         QTextCursor cursor = m_edit.textCursor();
-        cursor.insertText(QString::fromUtf8(m_text.data(), static_cast<qsizetype>(m_text.size())));
+        cursor.insertText(QString::fromStdString(m_text));
         m_edit.setTextCursor(cursor);
         m_text.clear();
     }
@@ -263,7 +263,7 @@ void CShowResultView::StoreDisplayMode(int mode) {
 void CShowResultView::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!m_bShowMessage || m_strMessage.empty()) return;
-    QString text = QString::fromUtf8(m_strMessage.data(), static_cast<qsizetype>(m_strMessage.size()));
+    QString text = QString::fromStdString(m_strMessage);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QPainter painter(this);
     painter.drawText(rect().adjusted(kMessageMargin, kMessageMargin, 0, 0),
@@ -295,11 +295,7 @@ void CShowResultView::keyReleaseEvent(QKeyEvent* event) {
     QWidget::keyReleaseEvent(event);
 }
 
-CMainFrame* CShowResultView::Frame() const {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<CMainFrame*>(w)) return frame;
-    return nullptr;
-}
+CMainFrame* CShowResultView::Frame() const { return qobject_cast<CMainFrame*>(window()); }
 
 QWidget* CShowResultView::EditorPane() const {
     auto* splitter = qobject_cast<QSplitter*>(parentWidget());

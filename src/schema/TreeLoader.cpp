@@ -190,7 +190,7 @@ void CTreeLoader::LoadTreeThreadProc(Job job) {
                 previousTable = table;
                 batch.nodes.push_back({std::move(table), true});
             }
-            batch.nodes.push_back({NameText(rows->GetFields()->Item("COLUMN_NAME")->GetValue()), false});
+            batch.nodes.push_back({NameText(rows->GetCollect("COLUMN_NAME")), false});
             rows->MoveNext();
             batch.count = ++count;
 
