@@ -237,8 +237,11 @@ void CMainFrame::BindCommands() {
     SetCommandHandler(ID_EDIT_CUT, [editor] { editor->cut(); }, hasSelection);
     SetCommandHandler(ID_EDIT_COPY, [editor] { editor->copy(); }, hasSelection);
     SetCommandHandler(ID_EDIT_CLEAR, [editor] { editor->OnEditClear(); }, hasSelection);
-    SetCommandHandler(ID_EDIT_PASTE, [editor] { editor->paste(); },
-                      [] { return !QGuiApplication::clipboard()->text().isEmpty(); });
+    // The clipboard is read only when it changes, not at every keystroke's state update: on X11
+    // each read is a round trip to the program that owns it.
+    const auto readClipboard = [this] { m_bClipboardHasText = !QGuiApplication::clipboard()->text().isEmpty(); };
+    readClipboard();
+    SetCommandHandler(ID_EDIT_PASTE, [editor] { editor->paste(); }, [this] { return m_bClipboardHasText; });
     SetCommandHandler(ID_EDIT_FIND, [editor] { editor->OnEditFind(); }, hasText);
     SetCommandHandler(ID_EDIT_REPLACE, [editor] { editor->OnEditReplace(); }, hasText);
     SetCommandHandler(ID_EDIT_SELECT_ALL, [editor] { editor->selectAll(); }, hasText);
@@ -268,7 +271,10 @@ void CMainFrame::BindCommands() {
     // Editing states follow the editor and the clipboard.
     connect(editor, &QsciScintilla::selectionChanged, this, &CMainFrame::UpdateCommandUI);
     connect(editor, &QsciScintilla::textChanged, this, &CMainFrame::UpdateCommandUI);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateCommandUI);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this, readClipboard] {
+        readClipboard();
+        UpdateCommandUI();
+    });
 }
 
 QAction* CMainFrame::GetCommand(int id) const {

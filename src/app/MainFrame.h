@@ -110,4 +110,5 @@ private:
     // Set while the F5 accelerator has run the text for a key still held: that key's own
     // release must not run it a second time.
     bool m_bExecuteKeyDown = false;
+    bool m_bClipboardHasText = false;   // kept by the clipboard's change signal
 };
